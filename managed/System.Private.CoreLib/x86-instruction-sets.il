@@ -2477,6 +2477,786 @@
       ldc.i4.0
       ret
     }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> Add(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> Add(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> AddSubtract(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> AddSubtract(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> And(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> And(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> AndNot(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> AndNot(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> Divide(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> Divide(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> HorizontalAdd(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> HorizontalAdd(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> HorizontalSubtract(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> HorizontalSubtract(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> Max(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> Max(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> Min(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> Min(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> Multiply(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> Multiply(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> Or(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> Or(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> Subtract(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> Subtract(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> UnpackHigh(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> UnpackHigh(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> UnpackLow(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> UnpackLow(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> Xor(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> Xor(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> CompareEqual(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> CompareEqual(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> CompareGreaterThan(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> CompareGreaterThan(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> CompareGreaterThanOrEqual(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> CompareGreaterThanOrEqual(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> CompareLessThan(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> CompareLessThan(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> CompareLessThanOrEqual(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> CompareLessThanOrEqual(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> CompareNotEqual(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> CompareNotEqual(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> CompareOrdered(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> CompareOrdered(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> CompareUnordered(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> CompareUnordered(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> Ceiling(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> Ceiling(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> Floor(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> Floor(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> Sqrt(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> Sqrt(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> RoundToNearestInteger(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> RoundToNearestInteger(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> RoundToNegativeInfinity(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> RoundToNegativeInfinity(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> RoundToPositiveInfinity(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> RoundToPositiveInfinity(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> RoundToZero(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> RoundToZero(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> DuplicateEvenIndexed(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> DuplicateEvenIndexed(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> Reciprocal(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> ReciprocalSqrt(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> DuplicateOddIndexed(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> Blend(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> Blend(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> Shuffle(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> Shuffle(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> BlendVariable(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> BlendVariable(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> DotProduct(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> Permute(valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'a', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> Permute(valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'a', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> Permute(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> Permute(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> Permute2x128(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> Permute2x128(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> Permute2x128(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> Permute2x128(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> Permute2x128(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> Permute2x128(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> Permute2x128(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> Permute2x128(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> Permute2x128(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> Permute2x128(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static int32 MoveMask(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static int32 MoveMask(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestC(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestC(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestC(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestC(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestC(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestC(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestC(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestC(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestC(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestC(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestC(valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestC(valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestZ(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestZ(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestZ(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestZ(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestZ(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestZ(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestZ(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestZ(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestZ(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestZ(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestZ(valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestZ(valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestNotZAndNotC(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestNotZAndNotC(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestNotZAndNotC(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestNotZAndNotC(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestNotZAndNotC(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestNotZAndNotC(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestNotZAndNotC(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestNotZAndNotC(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestNotZAndNotC(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestNotZAndNotC(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestNotZAndNotC(valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static bool TestNotZAndNotC(valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<int8> ExtractVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> InsertVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<int8> 'b', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> LoadVector256(int8* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> LoadAlignedVector256(int8* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void Store(int8* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void StoreAligned(int8* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<uint8> ExtractVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> InsertVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<uint8> 'b', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> LoadVector256(uint8* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> LoadAlignedVector256(uint8* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void Store(uint8* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void StoreAligned(uint8* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<int16> ExtractVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> InsertVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<int16> 'b', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> LoadVector256(int16* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> LoadAlignedVector256(int16* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void Store(int16* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void StoreAligned(int16* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<uint16> ExtractVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> InsertVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<uint16> 'b', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> LoadVector256(uint16* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> LoadAlignedVector256(uint16* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void Store(uint16* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void StoreAligned(uint16* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<int32> ExtractVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> InsertVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<int32> 'b', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> LoadVector256(int32* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> LoadAlignedVector256(int32* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void Store(int32* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void StoreAligned(int32* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<uint32> ExtractVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> InsertVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<uint32> 'b', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> LoadVector256(uint32* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> LoadAlignedVector256(uint32* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void Store(uint32* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void StoreAligned(uint32* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<int64> ExtractVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> InsertVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<int64> 'b', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> LoadVector256(int64* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> LoadAlignedVector256(int64* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void Store(int64* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void StoreAligned(int64* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<uint64> ExtractVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> InsertVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<uint64> 'b', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> LoadVector256(uint64* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> LoadAlignedVector256(uint64* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void Store(uint64* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void StoreAligned(uint64* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> ExtractVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> InsertVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'b', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> LoadVector256(float32* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> LoadAlignedVector256(float32* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void Store(float32* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void StoreAligned(float32* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> ExtractVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> InsertVector128(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'b', uint8 'index') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> LoadVector256(float64* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> LoadAlignedVector256(float64* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void Store(float64* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static void StoreAligned(float64* 'address', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> BroadcastScalarToVector256(float32* 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> BroadcastScalarToVector256(float64* 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> BroadcastScalarToVector128(float32* 'source') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> ConvertToVector256Double(valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> ConvertToVector256Double(valuetype System.Runtime.Intrinsics.'Vector128`1'<int32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> ConvertToVector128Single(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<int32> ConvertToVector128Int32(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<int32> ConvertToVector128Int32WithTruncation(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> ConvertToVector256Int32(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> ConvertToVector256Int32WithTruncation(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> ConvertToVector256Single(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
     .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.Sse42/X64 {
       .method public hidebysig specialname static bool get_IsSupported() cil managed {
         ldc.i4.0
@@ -2488,6 +3268,766 @@
     .method public hidebysig specialname static bool get_IsSupported() cil managed {
       ldc.i4.0
       ret
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> Add(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> Add(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> Add(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> Add(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> Add(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> Add(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> Add(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> Add(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> Subtract(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> Subtract(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> Subtract(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> Subtract(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> Subtract(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> Subtract(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> Subtract(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> Subtract(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> And(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> And(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> And(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> And(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> And(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> And(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> And(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> And(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> AndNot(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> AndNot(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> AndNot(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> AndNot(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> AndNot(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> AndNot(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> AndNot(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> AndNot(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> Or(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> Or(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> Or(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> Or(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> Or(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> Or(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> Or(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> Or(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> Xor(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> Xor(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> Xor(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> Xor(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> Xor(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> Xor(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> Xor(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> Xor(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> CompareEqual(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> CompareEqual(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> CompareEqual(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> CompareEqual(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> CompareEqual(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> CompareEqual(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> CompareEqual(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> CompareEqual(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> UnpackHigh(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> UnpackHigh(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> UnpackHigh(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> UnpackHigh(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> UnpackHigh(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> UnpackHigh(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> UnpackHigh(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> UnpackHigh(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> UnpackLow(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> UnpackLow(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> UnpackLow(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> UnpackLow(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> UnpackLow(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> UnpackLow(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> UnpackLow(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> UnpackLow(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> AddSaturate(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> AddSaturate(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> AddSaturate(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> AddSaturate(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> SubtractSaturate(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> SubtractSaturate(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> SubtractSaturate(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> SubtractSaturate(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> Average(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> Average(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> CompareGreaterThan(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> CompareGreaterThan(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> CompareGreaterThan(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> CompareGreaterThan(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> Max(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> Max(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> Max(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> Max(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> Max(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> Max(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> Min(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> Min(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> Min(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> Min(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> Min(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> Min(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> MultiplyLow(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> MultiplyLow(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> MultiplyLow(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> MultiplyLow(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> MultiplyHigh(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> MultiplyHigh(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> Blend(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> Blend(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> Blend(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> Blend(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'b', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> BlendVariable(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> BlendVariable(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> BlendVariable(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> BlendVariable(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> BlendVariable(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> BlendVariable(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> BlendVariable(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> BlendVariable(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> PackSignedSaturate(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> PackSignedSaturate(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> PackUnsignedSaturate(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> PackUnsignedSaturate(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> Abs(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> Abs(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> Abs(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> ShiftLeftLogical(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', uint8 'count') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> ShiftLeftLogical(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', uint8 'count') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> ShiftLeftLogical(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', uint8 'count') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> ShiftLeftLogical(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', uint8 'count') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> ShiftLeftLogical(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', uint8 'count') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> ShiftLeftLogical(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', uint8 'count') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> ShiftRightLogical(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', uint8 'count') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> ShiftRightLogical(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> 'a', uint8 'count') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> ShiftRightLogical(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', uint8 'count') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> ShiftRightLogical(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', uint8 'count') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> ShiftRightLogical(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', uint8 'count') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> ShiftRightLogical(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', uint8 'count') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> ShiftRightArithmetic(valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'a', uint8 'count') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> ShiftRightArithmetic(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', uint8 'count') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static int32 MoveMask(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static int32 MoveMask(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<int8> BroadcastScalarToVector128(valuetype System.Runtime.Intrinsics.'Vector128`1'<int8> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> BroadcastScalarToVector256(valuetype System.Runtime.Intrinsics.'Vector128`1'<int8> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<uint8> BroadcastScalarToVector128(valuetype System.Runtime.Intrinsics.'Vector128`1'<uint8> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> BroadcastScalarToVector256(valuetype System.Runtime.Intrinsics.'Vector128`1'<uint8> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<int16> BroadcastScalarToVector128(valuetype System.Runtime.Intrinsics.'Vector128`1'<int16> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> BroadcastScalarToVector256(valuetype System.Runtime.Intrinsics.'Vector128`1'<int16> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<uint16> BroadcastScalarToVector128(valuetype System.Runtime.Intrinsics.'Vector128`1'<uint16> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> BroadcastScalarToVector256(valuetype System.Runtime.Intrinsics.'Vector128`1'<uint16> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<int32> BroadcastScalarToVector128(valuetype System.Runtime.Intrinsics.'Vector128`1'<int32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> BroadcastScalarToVector256(valuetype System.Runtime.Intrinsics.'Vector128`1'<int32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<uint32> BroadcastScalarToVector128(valuetype System.Runtime.Intrinsics.'Vector128`1'<uint32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> BroadcastScalarToVector256(valuetype System.Runtime.Intrinsics.'Vector128`1'<uint32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<int64> BroadcastScalarToVector128(valuetype System.Runtime.Intrinsics.'Vector128`1'<int64> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> BroadcastScalarToVector256(valuetype System.Runtime.Intrinsics.'Vector128`1'<int64> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<uint64> BroadcastScalarToVector128(valuetype System.Runtime.Intrinsics.'Vector128`1'<uint64> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> BroadcastScalarToVector256(valuetype System.Runtime.Intrinsics.'Vector128`1'<uint64> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> BroadcastScalarToVector128(valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> BroadcastScalarToVector256(valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> BroadcastScalarToVector128(valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> BroadcastScalarToVector256(valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> Permute4x64(valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> 'a', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> Permute4x64(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> 'a', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> Permute4x64(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> PermuteVar8x32(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> PermuteVar8x32(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> PermuteVar8x32(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> Shuffle(valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'mask') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> Shuffle(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'mask') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> Shuffle(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'a', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> Shuffle(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> 'a', uint8 'control') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> SumAbsoluteDifferences(valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'b') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> ConvertToVector256Int16(valuetype System.Runtime.Intrinsics.'Vector128`1'<int8> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> ConvertToVector256Int16(valuetype System.Runtime.Intrinsics.'Vector128`1'<uint8> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> ConvertToVector256Int32(valuetype System.Runtime.Intrinsics.'Vector128`1'<int8> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> ConvertToVector256Int32(valuetype System.Runtime.Intrinsics.'Vector128`1'<uint8> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> ConvertToVector256Int32(valuetype System.Runtime.Intrinsics.'Vector128`1'<int16> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> ConvertToVector256Int32(valuetype System.Runtime.Intrinsics.'Vector128`1'<uint16> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> ConvertToVector256Int64(valuetype System.Runtime.Intrinsics.'Vector128`1'<int8> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> ConvertToVector256Int64(valuetype System.Runtime.Intrinsics.'Vector128`1'<uint8> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> ConvertToVector256Int64(valuetype System.Runtime.Intrinsics.'Vector128`1'<int16> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> ConvertToVector256Int64(valuetype System.Runtime.Intrinsics.'Vector128`1'<uint16> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> ConvertToVector256Int64(valuetype System.Runtime.Intrinsics.'Vector128`1'<int32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> ConvertToVector256Int64(valuetype System.Runtime.Intrinsics.'Vector128`1'<uint32> 'a') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> LoadAlignedVector256NonTemporal(int8* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> LoadAlignedVector256NonTemporal(uint8* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> LoadAlignedVector256NonTemporal(int16* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint16> LoadAlignedVector256NonTemporal(uint16* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> LoadAlignedVector256NonTemporal(int32* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint32> LoadAlignedVector256NonTemporal(uint32* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int64> LoadAlignedVector256NonTemporal(int64* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<uint64> LoadAlignedVector256NonTemporal(uint64* 'address') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
     }
     .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.Avx/X64 {
       .method public hidebysig specialname static bool get_IsSupported() cil managed {
@@ -2501,6 +4041,38 @@
       ldc.i4.0
       ret
     }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<int32> MultiplyWideningAndAdd(valuetype System.Runtime.Intrinsics.'Vector128`1'<int32> 'addend', valuetype System.Runtime.Intrinsics.'Vector128`1'<uint8> 'left', valuetype System.Runtime.Intrinsics.'Vector128`1'<int8> 'right') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<int32> MultiplyWideningAndAdd(valuetype System.Runtime.Intrinsics.'Vector128`1'<int32> 'addend', valuetype System.Runtime.Intrinsics.'Vector128`1'<int16> 'left', valuetype System.Runtime.Intrinsics.'Vector128`1'<int16> 'right') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> MultiplyWideningAndAdd(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'addend', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'left', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'right') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> MultiplyWideningAndAdd(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'addend', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'left', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'right') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<int32> MultiplyWideningAndAddSaturate(valuetype System.Runtime.Intrinsics.'Vector128`1'<int32> 'addend', valuetype System.Runtime.Intrinsics.'Vector128`1'<uint8> 'left', valuetype System.Runtime.Intrinsics.'Vector128`1'<int8> 'right') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<int32> MultiplyWideningAndAddSaturate(valuetype System.Runtime.Intrinsics.'Vector128`1'<int32> 'addend', valuetype System.Runtime.Intrinsics.'Vector128`1'<int16> 'left', valuetype System.Runtime.Intrinsics.'Vector128`1'<int16> 'right') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> MultiplyWideningAndAddSaturate(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'addend', valuetype System.Runtime.Intrinsics.'Vector256`1'<uint8> 'left', valuetype System.Runtime.Intrinsics.'Vector256`1'<int8> 'right') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> MultiplyWideningAndAddSaturate(valuetype System.Runtime.Intrinsics.'Vector256`1'<int32> 'addend', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'left', valuetype System.Runtime.Intrinsics.'Vector256`1'<int16> 'right') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
     .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.Avx2/X64 {
       .method public hidebysig specialname static bool get_IsSupported() cil managed {
         ldc.i4.0
@@ -2512,6 +4084,134 @@
     .method public hidebysig specialname static bool get_IsSupported() cil managed {
       ldc.i4.0
       ret
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> MultiplyAdd(valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> MultiplyAdd(valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> MultiplyAddNegated(valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> MultiplyAddNegated(valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> MultiplyAddSubtract(valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> MultiplyAddSubtract(valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> MultiplySubtract(valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> MultiplySubtract(valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> MultiplySubtractAdd(valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> MultiplySubtractAdd(valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> MultiplySubtractNegated(valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> MultiplySubtractNegated(valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> MultiplyAdd(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> MultiplyAdd(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> MultiplyAddNegated(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> MultiplyAddNegated(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> MultiplyAddSubtract(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> MultiplyAddSubtract(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> MultiplySubtract(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> MultiplySubtract(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> MultiplySubtractAdd(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> MultiplySubtractAdd(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> MultiplySubtractNegated(valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<float32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> MultiplySubtractNegated(valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'b', valuetype System.Runtime.Intrinsics.'Vector256`1'<float64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> MultiplyAddScalar(valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> MultiplyAddScalar(valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> MultiplyAddNegatedScalar(valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> MultiplyAddNegatedScalar(valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> MultiplySubtractScalar(valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> MultiplySubtractScalar(valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> MultiplySubtractNegatedScalar(valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float32> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> MultiplySubtractNegatedScalar(valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'a', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'b', valuetype System.Runtime.Intrinsics.'Vector128`1'<float64> 'c') cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
     }
     .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.Avx/X64 {
       .method public hidebysig specialname static bool get_IsSupported() cil managed {
@@ -2821,6 +4521,10 @@
     .method public hidebysig specialname static bool get_IsSupported() cil managed {
       ldc.i4.0
       ret
+    }
+    .method public hidebysig static void Serialize() cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
     }
     .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.X86Base/X64 {
       .method public hidebysig specialname static bool get_IsSupported() cil managed {

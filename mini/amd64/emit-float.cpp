@@ -174,7 +174,11 @@ bool emit_float(Ctx& c, VexaInst* ins) {
       else if (ins->dreg != ins->sreg1)
         a.sse(Sse::movsd, xr(ins->dreg), xr(ins->sreg1));
       return true;
-    case OP_ROUNDP: a.sse(Sse::roundpd, xr(ins->dreg), xr(ins->sreg1), (int)(ins->inst_c0 & 0xf)); return true;
+    case OP_ROUNDP:
+      // Every lane rounded: singles when the lane type is R4, else doubles.
+      a.sse(ins->inst_c1 == VEXA_TYPE_R4 ? Sse::roundps : Sse::roundpd, xr(ins->dreg), xr(ins->sreg1),
+            (int)(ins->inst_c0 & 0xf));
+      return true;
 
     case OP_ICONV_TO_R8: a.sse(Sse::cvtsi2sd, xr(ins->dreg), W::d, gp(ins->sreg1)); return true;
     case OP_ICONV_TO_R4: a.sse(Sse::cvtsi2ss, xr(ins->dreg), W::d, gp(ins->sreg1)); return true;

@@ -102,6 +102,62 @@ void extract_dword(Asm& a, VexaInst* ins, int lane) {
   a.sse_out(Sse::movd_st, W::d, gp(ins->dreg), src);
 }
 
+// A float from the low lane of sreg2 into lane `lane` of dreg with SSE2
+// only (insertps is SSE4.1): the lane goes through XMM15 and a shufps that
+// keeps the other three lanes where they are.
+void insert_float_sse2(Asm& a, Xmm dst, Xmm src, int lane) {
+  switch (lane & 3) {
+    case 0: a.sse(Sse::movss, dst, src); return;
+    case 1:
+      // [d0, s, d1, s1], then its first two lanes with dst's last two.
+      a.sse(Sse::movaps, Xmm::xmm15, dst);
+      a.sse(Sse::unpcklps, Xmm::xmm15, src);
+      a.sse(Sse::shufps, Xmm::xmm15, dst, 0xE4);
+      a.sse(Sse::movaps, dst, Xmm::xmm15);
+      return;
+    default:
+      // [s, d1, d2, d3]; dst keeps lanes 0 and 1 and takes s into lane 2
+      // (with d3 after it) or lane 3 (after d2).
+      a.sse(Sse::movaps, Xmm::xmm15, dst);
+      a.sse(Sse::movss, Xmm::xmm15, src);
+      a.sse(Sse::shufps, dst, Xmm::xmm15, (lane & 3) == 2 ? 0xC4 : 0x24);
+      return;
+  }
+}
+
+// Lane inserts: dreg (= sreg1) with lane inst_c0 replaced by sreg2. The
+// INSERT_I1/I4/I8 and R4 rows are the SSE4.1 instructions; the _SLOW rows
+// do the same with SSE2 (R11 and XMM15 as scratch).
+bool emit_insert(Asm& a, VexaInst* ins) {
+  const int lane = (int)ins->inst_c0;
+  Xmm dst = xr(ins->dreg);
+  switch (ins->opcode) {
+    case OP_INSERT_I1: a.sse(Sse::pinsrb, dst, W::d, gp(ins->sreg2), lane & 15); return true;
+    case OP_INSERT_I2: a.sse(Sse::pinsrw, dst, W::d, gp(ins->sreg2), lane & 7); return true;
+    case OP_INSERT_I4: a.sse(Sse::pinsrd, dst, W::d, gp(ins->sreg2), lane & 3); return true;
+    case OP_INSERT_I8: a.sse(Sse::pinsrd, dst, W::q, gp(ins->sreg2), lane & 1); return true;
+    case OP_INSERT_R4: a.sse(Sse::insertps, dst, xr(ins->sreg2), (lane & 3) << 4); return true;
+    case OP_INSERT_R8:
+      // The low double of sreg2 to the low lane (movsd keeps the high one)
+      // or the high lane (unpcklpd keeps the low one).
+      a.sse(lane & 1 ? Sse::unpcklpd : Sse::movsd, dst, xr(ins->sreg2));
+      return true;
+    case OP_INSERTX_I4_SLOW:
+      // Two word inserts: the low half, then the high half through R11.
+      a.sse(Sse::pinsrw, dst, W::d, gp(ins->sreg2), (lane & 3) * 2);
+      a.mov(W::d, Reg::r11, gp(ins->sreg2));
+      a.shift(Shift::shr, W::d, Reg::r11, 16);
+      a.sse(Sse::pinsrw, dst, W::d, Reg::r11, (lane & 3) * 2 + 1);
+      return true;
+    case OP_INSERTX_I8_SLOW:
+      a.sse(Sse::movd, Xmm::xmm15, W::q, gp(ins->sreg2));
+      a.sse(lane & 1 ? Sse::punpcklqdq : Sse::movsd, dst, Xmm::xmm15);
+      return true;
+    case OP_INSERTX_R4_SLOW: insert_float_sse2(a, dst, xr(ins->sreg2), lane); return true;
+    default: return false;
+  }
+}
+
 bool emit_lanes(Ctx& c, VexaInst* ins) {
   Asm& a = c.a;
   const int lane = (int)ins->inst_c0;
@@ -189,7 +245,7 @@ bool emit_simd(Ctx& c, VexaInst* ins) {
       add_patch(c.cfg, (int32_t)a.pos, VEXA_PATCH_INFO_X128, ins->inst_p0);
       a.sse(Sse::movups, xr(ins->dreg), rip(0));
       return true;
-    default: return emit_lanes(c, ins);
+    default: return emit_insert(a, ins) || emit_lanes(c, ins);
   }
 }
 

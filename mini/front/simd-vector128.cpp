@@ -12,7 +12,9 @@
 //
 // Instructions beyond SSE2 are used only when the processor reports them
 // (SSE4.1: the 32-bit multiply, 64-bit equality, the byte, dword and unsigned
-// word minimum and maximum; SSE4.2: the 64-bit signed order).
+// word minimum and maximum, lane inserts, the byte extract, Floor and
+// Ceiling; SSE4.2: the 64-bit signed order); without them the lane inserts
+// and the byte extract take SSE2 forms and the rest stay calls.
 #include <string.h>
 
 #include "metadata/loader/domain.h"
@@ -81,6 +83,13 @@ int width(Elem e) {
 }
 bool is_float(Elem e) { return e == Elem::r4 || e == Elem::r8; }
 bool is_signed_int(Elem e) { return e == Elem::i1 || e == Elem::i2 || e == Elem::i4 || e == Elem::i8; }
+
+bool named(const char* name, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (!strcmp(name, n))
+      return true;
+  return false;
+}
 
 // An opcode per element type, 0 where no instruction applies.
 struct ByElement {
@@ -170,6 +179,37 @@ int greater_op(Elem e) {
   }
 }
 
+Elem signed_twin(Elem e) {
+  switch (e) {
+    case Elem::u1: return Elem::i1;
+    case Elem::u2: return Elem::i2;
+    case Elem::u4: return Elem::i4;
+    case Elem::u8: return Elem::i8;
+    default: return e;
+  }
+}
+
+VexaInst* int_constant(State& s, int32_t value) {
+  VexaInst* k = emit_op(s, OP_ICONST, STACK_I4);
+  k->inst_c0 = value;
+  return k;
+}
+
+// Every lane's top bit set, the rest clear.
+VexaInst* top_bits(Builder& b, Elem e) {
+  State& s = b.c.s;
+  switch (width(e)) {
+    case 1: return b.vec(OP_EXPAND_I4, int_constant(s, (int32_t)0x80808080u)->dreg);
+    case 2: return b.vec(OP_EXPAND_I4, int_constant(s, (int32_t)0x80008000u)->dreg);
+    case 4: return b.vec(OP_EXPAND_I4, int_constant(s, (int32_t)0x80000000u)->dreg);
+    default: {
+      VexaInst* bits = emit_op(s, OP_I8CONST, STACK_I8);
+      bits->inst_c0 = INT64_MIN;
+      return b.vec(OP_EXPAND_I8, bits->dreg);
+    }
+  }
+}
+
 // The compare predicates of cmpps/cmppd: equal, less, less or equal (all
 // false on NaN).
 constexpr int kCmpEq = 0, kCmpLt = 1, kCmpLe = 2;
@@ -180,7 +220,8 @@ VexaInst* float_compare(Builder& b, Elem e, int pred, int left, int right) {
   return r;
 }
 
-// Lane-wise compare to a mask vector; `swap` compares right against left.
+// Lane-wise compare to a mask vector: all ones in a lane where the relation
+// `name` holds, else zero; null where no instruction sequence gives it.
 VexaInst* compare(Builder& b, Elem e, const char* name) {
   int l = b.arg(0)->dreg, r = b.arg(1)->dreg;
   if (!strcmp(name, "Equals")) {
@@ -198,9 +239,24 @@ VexaInst* compare(Builder& b, Elem e, const char* name) {
       return float_compare(b, e, kCmpLe, ge ? r : l, ge ? l : r);
     return nullptr;
   }
-  int op = greater_op(e);
-  if (!op || !(greater || less))
+  bool ge = !strcmp(name, "GreaterThanOrEqual"), le = !strcmp(name, "LessThanOrEqual");
+  if (!(greater || less || ge || le))
     return nullptr;
+  int op = greater_op(signed_twin(e));
+  if (!op)
+    return nullptr;
+  if (!is_signed_int(e)) {
+    // Unsigned order is the signed order of the lanes with their top bit
+    // flipped.
+    int bias = top_bits(b, e)->dreg;
+    l = b.vec(OP_PXOR, l, bias)->dreg;
+    r = b.vec(OP_PXOR, r, bias)->dreg;
+  }
+  // a >= b is not (b > a); a <= b is not (a > b).
+  if (ge || le) {
+    VexaInst* opposite = ge ? b.vec(op, r, l) : b.vec(op, l, r);
+    return b.vec(OP_PXOR, opposite->dreg, b.vec(OP_XONES)->dreg);
+  }
   return greater ? b.vec(op, l, r) : b.vec(op, r, l);
 }
 
@@ -232,6 +288,29 @@ VexaInst* mask_is(State& s, VexaInst* mask, int all) {
   return emit_op(s, OP_ICEQ, STACK_I4);
 }
 
+// The All and Any forms of a lane compare: every lane's mask set, or any.
+VexaInst* compare_reduced(Builder& b, Elem e, const char* name) {
+  size_t n = strlen(name);
+  if (n < 4 || (strcmp(name + n - 3, "All") && strcmp(name + n - 3, "Any")))
+    return nullptr;
+  char relation[32];
+  if (n - 3 >= sizeof relation)
+    return nullptr;
+  memcpy(relation, name, n - 3);
+  relation[n - 3] = 0;
+  if (!named(relation, {"Equals", "GreaterThan", "GreaterThanOrEqual", "LessThan", "LessThanOrEqual"}))
+    return nullptr;
+  VexaInst* lanes = compare(b, e, relation);
+  if (!lanes)
+    return nullptr;
+  VexaInst* mask = sign_bits(b, e, lanes->dreg);
+  if (name[n - 2] == 'l')
+    return mask_is(b.c.s, mask, (1 << (16 / width(e))) - 1);
+  VexaInst* cmp = emit_op(b.c.s, OP_ICOMPARE_IMM, STACK_INV, mask->dreg);
+  cmp->inst_imm = 0;
+  return emit_op(b.c.s, OP_ICGT_UN, STACK_I4);
+}
+
 VexaInst* equals_all(Builder& b, Elem e) {
   VexaInst* eq = compare(b, e, "Equals");
   if (!eq)
@@ -256,12 +335,6 @@ VexaInst* broadcast(Builder& b, Elem e, VexaInst* value) {
       return b.vec(OP_EXPAND_I4, spread->dreg);
     }
   }
-}
-
-VexaInst* int_constant(State& s, int32_t value) {
-  VexaInst* k = emit_op(s, OP_ICONST, STACK_I4);
-  k->inst_c0 = value;
-  return k;
 }
 
 // Every lane 1 in the lane's representation (1.0 for floats): the lane's
@@ -360,6 +433,23 @@ VexaInst* shift(Builder& b, Elem e, int kind /* 0 left, 1 arithmetic right, 2 lo
   return b.vec(kReg[kind][w], b.arg(0)->dreg, in_vector->dreg);
 }
 
+VexaInst* int_imm(State& s, int op, int sreg, int64_t imm) {
+  VexaInst* ins = emit_op(s, op, STACK_I4, sreg);
+  ins->inst_imm = imm;
+  return ins;
+}
+
+// A byte lane without SSE4.1's pextrb: the word holding it (pextrw),
+// shifted down when it is the high byte, then extended by the lane's sign.
+VexaInst* byte_from_word(State& s, Elem e, int v, int64_t index) {
+  VexaInst* word = emit_op(s, OP_EXTRACTX_U2, STACK_I4, v);
+  word->inst_c0 = index >> 1;
+  int bits = word->dreg;
+  if (index & 1)
+    bits = int_imm(s, OP_ISHR_UN_IMM, bits, 8)->dreg;
+  return emit_op(s, e == Elem::i1 ? OP_ICONV_TO_I1 : OP_ICONV_TO_U1, STACK_I4, bits);
+}
+
 // Lane `index` (a constant in range) to the evaluation stack.
 VexaInst* element(Builder& b, Elem e, int64_t index) {
   State& s = b.c.s;
@@ -370,7 +460,11 @@ VexaInst* element(Builder& b, Elem e, int64_t index) {
     case Elem::i8: case Elem::u8: r = emit_op(s, OP_EXTRACT_I8, STACK_I8, v); break;
     case Elem::i2: r = emit_op(s, OP_EXTRACT_I2, STACK_I4, v); break;
     case Elem::u2: r = emit_op(s, OP_EXTRACTX_U2, STACK_I4, v); break;
-    case Elem::i1: case Elem::u1: r = emit_op(s, OP_EXTRACT_I1, STACK_I4, v); break;
+    case Elem::i1: case Elem::u1:
+      if (!sse41())
+        return byte_from_word(s, e, v, index);
+      r = emit_op(s, OP_EXTRACT_I1, STACK_I4, v);
+      break;
     case Elem::r4: r = emit_op(s, OP_EXTRACT_R4, STACK_R4, v); break;
     case Elem::r8: r = emit_op(s, OP_EXTRACT_R8, STACK_R8, v); break;
     default: return nullptr;
@@ -382,6 +476,251 @@ VexaInst* element(Builder& b, Elem e, int64_t index) {
   if (e == Elem::r4 && !s.cfg->float32_stack_type)
     r = emit_op(s, OP_RCONV_TO_R8, STACK_R8, r->dreg);
   return r;
+}
+
+// True when the value can be inserted as a lane of type e: floats must
+// travel as singles (R4) or doubles (R8) matching the lane.
+bool insertable(Elem e, VexaInst* value) {
+  if (e == Elem::r4)
+    return value->type == STACK_R4;
+  if (e == Elem::r8)
+    return value->type == STACK_R8;
+  return width(e) == 8 ? value->type == STACK_I8 || value->type == STACK_PTR : value->type == STACK_I4;
+}
+
+VexaInst* insert_op(Builder& b, int op, int vector, int value, int lane) {
+  VexaInst* ins = b.vec(op, vector, value);
+  ins->inst_c0 = lane;
+  return ins;
+}
+
+// `vector` with lane `lane` replaced by the low bits of `value`. SSE4.1 has
+// an insert per lane width; without it words go in with pinsrw, dwords as
+// two words, qwords and floats through the SSE2 forms of the back end, and a
+// byte is merged into the word around it first.
+VexaInst* insert_lane(Builder& b, Elem e, int vector, VexaInst* value, int lane) {
+  State& s = b.c.s;
+  switch (e) {
+    case Elem::r4: return insert_op(b, sse41() ? OP_INSERT_R4 : OP_INSERTX_R4_SLOW, vector, value->dreg, lane);
+    case Elem::r8: return insert_op(b, OP_INSERT_R8, vector, value->dreg, lane);
+    default: break;
+  }
+  switch (width(e)) {
+    case 2: return insert_op(b, OP_INSERT_I2, vector, value->dreg, lane);
+    case 4: return insert_op(b, sse41() ? OP_INSERT_I4 : OP_INSERTX_I4_SLOW, vector, value->dreg, lane);
+    case 8: return insert_op(b, sse41() ? OP_INSERT_I8 : OP_INSERTX_I8_SLOW, vector, value->dreg, lane);
+    default: break;
+  }
+  if (sse41())
+    return insert_op(b, OP_INSERT_I1, vector, value->dreg, lane);
+  VexaInst* word = emit_op(s, OP_EXTRACTX_U2, STACK_I4, vector);
+  word->inst_c0 = lane >> 1;
+  int shift = (lane & 1) * 8;
+  VexaInst* kept = int_imm(s, OP_IAND_IMM, word->dreg, 0xFF00 >> shift);
+  VexaInst* byte = emit_op(s, OP_ICONV_TO_U1, STACK_I4, value->dreg);
+  if (shift)
+    byte = int_imm(s, OP_ISHL_IMM, byte->dreg, shift);
+  VexaInst* merged = emit_op(s, OP_IOR, STACK_I4, kept->dreg, byte->dreg);
+  return insert_op(b, OP_INSERT_I2, vector, merged->dreg, lane >> 1);
+}
+
+// Create(e0, ..., en-1): a zero vector, then one insert per lane. Without
+// SSE4.1 byte lanes go in by pairs, each pair one word.
+VexaInst* create_lanes(Builder& b, Elem e) {
+  const int n = 16 / width(e);
+  if (b.c.fsig->param_count != n)
+    return nullptr;
+  for (int i = 0; i < n; i++)
+    if (element_of(b.c.fsig->params[i]) != e || !insertable(e, b.arg(i)))
+      return nullptr;
+  VexaInst* r = b.vec(OP_XZERO);
+  if (width(e) == 1 && !sse41()) {
+    State& s = b.c.s;
+    for (int i = 0; i < n; i += 2) {
+      VexaInst* low = emit_op(s, OP_ICONV_TO_U1, STACK_I4, b.arg(i)->dreg);
+      VexaInst* high = int_imm(s, OP_ISHL_IMM, b.arg(i + 1)->dreg, 8);
+      VexaInst* pair = emit_op(s, OP_IOR, STACK_I4, low->dreg, high->dreg);
+      r = insert_op(b, OP_INSERT_I2, r->dreg, pair->dreg, i / 2);
+    }
+    return r;
+  }
+  for (int i = 0; i < n; i++)
+    r = insert_lane(b, e, r->dreg, b.arg(i), i);
+  return r;
+}
+
+// CreateScalar and CreateScalarUnsafe: lane 0 the value, the others zero
+// (in both: the library's bodies zero them). Integers of up to 32 bits are
+// zero-extended and moved in with movd, which clears the rest.
+VexaInst* create_scalar(Builder& b, Elem e) {
+  VexaInst* value = b.arg(0);
+  if (!insertable(e, value))
+    return nullptr;
+  State& s = b.c.s;
+  if (!is_float(e) && width(e) < 8) {
+    int bits = value->dreg;
+    if (width(e) < 4)
+      bits = emit_op(s, width(e) == 1 ? OP_ICONV_TO_U1 : OP_ICONV_TO_U2, STACK_I4, bits)->dreg;
+    return b.vec(OP_ICONV_TO_X, bits);
+  }
+  return insert_lane(b, e, b.vec(OP_XZERO)->dreg, value, 0);
+}
+
+VexaInst* vec_imm(Builder& b, int op, int sreg1, int sreg2, int64_t imm) {
+  VexaInst* ins = b.vec(op, sreg1, sreg2);
+  ins->inst_imm = imm;
+  return ins;
+}
+
+// Negate of integer lanes: zero minus the lanes. Float lanes stay calls
+// (the body negates through a double, which quiets a signalling NaN).
+VexaInst* negate(Builder& b, Elem e, int v) {
+  if (is_float(e))
+    return nullptr;
+  return b.vec(kSub.pick(e), b.vec(OP_XZERO)->dreg, v);
+}
+
+// Abs: floats clear the sign bits (all ones shifted right by one is the
+// mask); unsigned lanes are their own absolute value; signed lanes flip
+// through the sign mask t as (x ^ t) - t, so the minimum stays the minimum,
+// as the body's wrapping negation leaves it.
+VexaInst* abs_lanes(Builder& b, Elem e, int v) {
+  if (is_float(e)) {
+    VexaInst* mask = vec_imm(b, e == Elem::r4 ? OP_PSHRD : OP_PSHRQ, b.vec(OP_XONES)->dreg, -1, 1);
+    return b.vec(OP_PAND, v, mask->dreg);
+  }
+  if (!is_signed_int(e))
+    return b.vec(OP_XMOVE, v);
+  int sign;
+  switch (e) {
+    case Elem::i1: sign = b.vec(OP_PCMPGTB, b.vec(OP_XZERO)->dreg, v)->dreg; break;
+    case Elem::i2: sign = vec_imm(b, OP_PSARW, v, -1, 15)->dreg; break;
+    case Elem::i4: sign = vec_imm(b, OP_PSARD, v, -1, 31)->dreg; break;
+    default:
+      if (!sse42())
+        return nullptr;
+      sign = b.vec(OP_PCMPGTQ, b.vec(OP_XZERO)->dreg, v)->dreg;
+      break;
+  }
+  return b.vec(kSub.pick(e), b.vec(OP_PXOR, v, sign)->dreg, sign);
+}
+
+// (condition & left) | (~condition & right), bit by bit as the body.
+VexaInst* conditional_select(Builder& b) {
+  int cond = b.arg(0)->dreg;
+  VexaInst* left = b.vec(OP_PAND, cond, b.arg(1)->dreg);
+  VexaInst* right = b.vec(OP_PANDN, cond, b.arg(2)->dreg);
+  return b.vec(OP_POR, left->dreg, right->dreg);
+}
+
+// WidenLower/WidenUpper: half the lanes of `from` extended to twice their
+// width (sign or zero, float to double), with SSE2 unpacks.
+VexaInst* widen(Builder& b, Elem from, bool upper, int v) {
+  if (from == Elem::r4) {
+    int half = upper ? vec_imm(b, OP_PSHUFLED, v, -1, 0xEE)->dreg : v;
+    return b.vec(OP_CVTPS2PD, half);
+  }
+  static const uint16_t kLow[] = {OP_UNPACK_LOWB, OP_UNPACK_LOWW, OP_UNPACK_LOWD};
+  static const uint16_t kHigh[] = {OP_UNPACK_HIGHB, OP_UNPACK_HIGHW, OP_UNPACK_HIGHD};
+  int w = width(from);
+  if (is_float(from) || w == 8)
+    return nullptr;
+  int k = w == 1 ? 0 : w == 2 ? 1 : 2;
+  int unpack = upper ? kHigh[k] : kLow[k];
+  if (!is_signed_int(from))
+    return b.vec(unpack, v, b.vec(OP_XZERO)->dreg);
+  if (w == 4)
+    return b.vec(unpack, v, b.vec(OP_PCMPGTD, b.vec(OP_XZERO)->dreg, v)->dreg);
+  // Each lane doubled into a wide lane, then shifted down by its own width.
+  VexaInst* doubled = b.vec(unpack, v, v);
+  return vec_imm(b, w == 1 ? OP_PSARW : OP_PSARD, doubled->dreg, -1, w * 8);
+}
+
+// Narrow: the lanes of both vectors cut to half their width (the low bits,
+// no saturation), the first vector's in the low half; doubles round to
+// floats.
+VexaInst* narrow(Builder& b, Elem from, int l, int r) {
+  switch (from) {
+    case Elem::r8:
+      return b.vec(OP_UNPACK_LOWQ, b.vec(OP_CVTPD2PS, l)->dreg, b.vec(OP_CVTPD2PS, r)->dreg);
+    case Elem::i8: case Elem::u8: return vec_imm(b, OP_SHUFPS, l, r, 0x88);
+    case Elem::i4: case Elem::u4: {
+      // The low word of each dword sign-extended, so that packssdw keeps it.
+      auto low = [&](int v) { return vec_imm(b, OP_PSARD, vec_imm(b, OP_PSHLD, v, -1, 16)->dreg, -1, 16)->dreg; };
+      return b.vec(OP_PACKD, low(l), low(r));
+    }
+    case Elem::i2: case Elem::u2: {
+      int mask = b.vec(OP_EXPAND_I4, int_constant(b.c.s, 0x00FF00FF)->dreg)->dreg;
+      return b.vec(OP_PACKW_UN, b.vec(OP_PAND, l, mask)->dreg, b.vec(OP_PAND, r, mask)->dreg);
+    }
+    default: return nullptr;
+  }
+}
+
+// The lane type's own value on the evaluation stack: narrow integers
+// extended by their sign, as a load of T gives them.
+VexaInst* as_lane_value(State& s, Elem e, VexaInst* v) {
+  switch (e) {
+    case Elem::i1: return emit_op(s, OP_ICONV_TO_I1, STACK_I4, v->dreg);
+    case Elem::u1: return emit_op(s, OP_ICONV_TO_U1, STACK_I4, v->dreg);
+    case Elem::i2: return emit_op(s, OP_ICONV_TO_I2, STACK_I4, v->dreg);
+    case Elem::u2: return emit_op(s, OP_ICONV_TO_U2, STACK_I4, v->dreg);
+    default: return v;
+  }
+}
+
+// The wrapping sum of integer lanes: halves folded onto each other
+// (pshufd, then pshuflw for words); bytes summed by psadbw against zero.
+VexaInst* int_sum(Builder& b, Elem e, int v) {
+  State& s = b.c.s;
+  int add = kAdd.pick(e);
+  if (width(e) == 1) {
+    v = b.vec(OP_PSUM_ABS_DIFF, v, b.vec(OP_XZERO)->dreg)->dreg;
+    add = OP_PADDQ;
+  }
+  v = b.vec(add, v, vec_imm(b, OP_PSHUFLED, v, -1, 0xEE)->dreg)->dreg;
+  if (width(e) == 2 || width(e) == 4)
+    v = b.vec(add, v, vec_imm(b, OP_PSHUFLED, v, -1, 0x55)->dreg)->dreg;
+  if (width(e) == 2)
+    v = b.vec(add, v, vec_imm(b, OP_PSHUFLEW_LOW, v, -1, 0x55)->dreg)->dreg;
+  VexaInst* r;
+  if (width(e) == 8) {
+    r = emit_op(s, OP_EXTRACT_I8, STACK_I8, v);
+  } else {
+    r = emit_op(s, width(e) == 2 ? OP_EXTRACTX_U2 : OP_EXTRACT_I4, STACK_I4, v);
+  }
+  r->inst_c0 = 0;
+  return as_lane_value(s, e, r);
+}
+
+// The sum of float lanes as the body adds them: from +0.0, lane 0 up, each
+// step rounded to the lane type (scalar adds, not pairwise ones, which
+// round differently). Singles must travel as singles.
+VexaInst* float_sum(Builder& b, Elem e, int v) {
+  State& s = b.c.s;
+  bool single = e == Elem::r4;
+  if (single && !s.cfg->float32_stack_type)
+    return nullptr;
+  int extract = single ? OP_EXTRACT_R4 : OP_EXTRACT_R8, add = single ? OP_RADD : OP_FADD;
+  int type = single ? STACK_R4 : STACK_R8;
+  VexaInst* sum = emit_op(s, extract, type, b.vec(OP_XZERO)->dreg);
+  sum->inst_c0 = 0;
+  for (int i = 0; i < 16 / width(e); i++) {
+    VexaInst* lane = emit_op(s, extract, type, v);
+    lane->inst_c0 = i;
+    sum = emit_op(s, add, type, sum->dreg, lane->dreg);
+  }
+  return sum;
+}
+
+VexaInst* sum(Builder& b, Elem e, int v) { return is_float(e) ? float_sum(b, e, v) : int_sum(b, e, v); }
+
+// Dot: the lane products (rounded to the lane type), then their sum.
+VexaInst* dot(Builder& b, Elem e) {
+  int op = multiply_op(e);
+  if (!op || (e == Elem::r4 && !b.c.s.cfg->float32_stack_type))
+    return nullptr;
+  return sum(b, e, b.vec(op, b.arg(0)->dreg, b.arg(1)->dreg)->dreg);
 }
 
 // A load of 16 bytes from the address in `addr` (unaligned allowed).
@@ -397,13 +736,6 @@ VexaInst* store(Builder& b, int value, int addr) {
   st->inst_offset = 0;
   st->klass = b.klass;
   return st;
-}
-
-bool named(const char* name, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (!strcmp(name, n))
-      return true;
-  return false;
 }
 
 // Lane conversions between int and float: truncation toward zero, with NaN
@@ -459,8 +791,16 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
   Builder b{c, ret_class};
   if (sig->hasthis)
     return nullptr;
+  if (ret_class && sig->param_count == 2 && !strcmp(name, "Narrow") && both_vectors(c))
+    return narrow(b, vector_element(sig->params[0]), b.arg(0)->dreg, b.arg(1)->dreg);
   if (both_vectors(c))
     return binary(b, e, name);
+  if (ret_class && sig->param_count == 3 && !strcmp(name, "ConditionalSelect"))
+    return conditional_select(b);
+  if (ret_class && sig->param_count == 3 && !strcmp(name, "WithElement") && c.args[1]->opcode == OP_ICONST &&
+      c.args[1]->inst_c0 >= 0 && c.args[1]->inst_c0 < 16 / width(e) && element_of(sig->params[2]) == e &&
+      insertable(e, c.args[2]))
+    return insert_lane(b, e, b.arg(0)->dreg, c.args[2], (int)c.args[1]->inst_c0);
   if (ret_class && sig->param_count == 0) {
     if (!strcmp(name, "get_Zero"))
       return b.vec(OP_XZERO);
@@ -479,12 +819,31 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
       return b.vec(OP_XMOVE, v);
     if (!strcmp(name, "Sqrt") && is_float(e))
       return b.vec(e == Elem::r4 ? OP_SQRTPS : OP_SQRTPD, v);
+    if (named(name, {"Negate", "op_UnaryNegation"}))
+      return negate(b, e, v);
+    if (!strcmp(name, "Abs"))
+      return abs_lanes(b, e, v);
+    if (named(name, {"Floor", "Ceiling"}) && is_float(e) && sse41()) {
+      // roundps/roundpd toward -inf (9) or +inf (10), the inexact result
+      // not signalled; NaN and signed zeros come through as Math gives them.
+      VexaInst* r = b.vec(OP_ROUNDP, v);
+      r->inst_c0 = name[0] == 'F' ? 9 : 10;
+      r->inst_c1 = e == Elem::r4 ? VEXA_TYPE_R4 : VEXA_TYPE_R8;
+      return r;
+    }
+    if (named(name, {"WidenLower", "WidenUpper"}))
+      return widen(b, vector_element(sig->params[0]), name[5] == 'U', v);
     if ((!strncmp(name, "As", 2) || !strcmp(name, "op_Explicit")) && vector_element(sig->ret) != Elem::none)
       return b.vec(OP_XMOVE, v);  // the same 16 bytes seen with other lanes
     return conversion(b, vector_element(sig->params[0]), e, name);
   }
   if (ret_class && sig->param_count == 1 && !strcmp(name, "Create") && element_of(sig->params[0]) == e)
     return broadcast(b, e, b.arg(0));
+  if (ret_class && sig->param_count > 1 && !strcmp(name, "Create"))
+    return create_lanes(b, e);
+  if (ret_class && sig->param_count == 1 && named(name, {"CreateScalar", "CreateScalarUnsafe"}) &&
+      element_of(sig->params[0]) == e)
+    return create_scalar(b, e);
   if (ret_class && sig->param_count == 1 && named(name, {"Load", "LoadUnsafe", "LoadAligned"}) &&
       (sig->params[0]->type == VEXA_TYPE_PTR || vexa_type_is_byref_internal(sig->params[0])))
     return !strcmp(name, "LoadAligned") ? nullptr : load(b, b.arg(0)->dreg);
@@ -509,12 +868,21 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
       return sign_bits(ab, e, c.args[0]->dreg);
     if (sig->param_count == 1 && !strcmp(name, "ToScalar"))
       return element(ab, e, 0);
+    if (sig->param_count == 1 && !strcmp(name, "Sum") && element_of(sig->ret) == e)
+      return sum(ab, e, c.args[0]->dreg);
+    if (sig->param_count == 2 && !strcmp(name, "Dot") && element_of(sig->ret) == e &&
+        vector_element(sig->params[1]) == e)
+      return dot(ab, e);
     if (sig->param_count == 2 && !strcmp(name, "GetElement") && c.args[1]->opcode == OP_ICONST &&
         c.args[1]->inst_c0 >= 0 && c.args[1]->inst_c0 < 16 / width(e))
       return element(ab, e, c.args[1]->inst_c0);
     if (sig->param_count == 2 && vector_element(sig->params[1]) != Elem::none && sig->ret->type == VEXA_TYPE_BOOLEAN &&
         named(name, {"EqualsAll", "op_Equality"}))
       return equals_all(ab, e);
+    if (sig->param_count == 2 && vector_element(sig->params[1]) != Elem::none && sig->ret->type == VEXA_TYPE_BOOLEAN &&
+        strcmp(name, "EqualsAll"))
+      if (VexaInst* r = compare_reduced(ab, e, name))
+        return r;
     if (sig->param_count == 2 && vector_element(sig->params[1]) != Elem::none && sig->ret->type == VEXA_TYPE_BOOLEAN &&
         !strcmp(name, "op_Inequality")) {
       VexaInst* all = equals_all(ab, e);
@@ -547,13 +915,25 @@ VexaInst* lane_constant(IntrinsicCall& c, Elem e, int bytes = 16) {
 
 constexpr const char* kArgumentOutOfRange = "ArgumentOutOfRangeException";
 
-// The int index argument of an array member, or a constant 0 when the
-// member has none; null when the index is not an int32 on the stack.
-VexaInst* array_index(IntrinsicCall& c) {
-  if (c.fsig->param_count == 1)
-    return int_constant(c.s, 0);
-  VexaInst* index = c.args[2];
-  return index->type == STACK_I4 ? index : nullptr;
+// The array argument of an array member and the start index into it.
+struct ArrayStart {
+  VexaInst* array = nullptr;
+  VexaInst* index = nullptr;
+};
+
+// The start (a constant 0 when the member takes no index) checked against
+// the array's length: ArgumentOutOfRangeException, and a null array faults
+// as NullReferenceException. No array, and nothing emitted, when the index
+// is not an int32 on the stack.
+
+ArrayStart checked_array_start(IntrinsicCall& c) {
+  VexaInst* index = c.fsig->param_count == 1 ? nullptr : c.args[2];
+  if (index && index->type != STACK_I4)
+    return {};
+  if (!index)
+    index = int_constant(c.s, 0);
+  emit_bounds_check(c.s, c.args[1]->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kArgumentOutOfRange);
+  return {c.args[1], index};
 }
 
 bool takes_array_of(IntrinsicCall& c, VexaType* elem) {
@@ -570,12 +950,10 @@ bool takes_array_of(IntrinsicCall& c, VexaType* elem) {
 // ArgumentOutOfRangeException (the first and the last lane's index are
 // checked); a null array is NullReferenceException, as the body gives.
 VexaInst* vector_from_array(IntrinsicCall& c, VexaClass* k, VexaType* elem, Elem e) {
-  VexaInst* index = array_index(c);
-  if (!index)
+  auto [array, index] = checked_array_start(c);
+  if (!array)
     return nullptr;
   State& s = c.s;
-  VexaInst* array = c.args[1];
-  emit_bounds_check(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kArgumentOutOfRange);
   VexaInst* last = emit_op(s, OP_IADD_IMM, STACK_I4, index->dreg);
   last->inst_imm = 16 / width(e) - 1;
   emit_bounds_check(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, last, kArgumentOutOfRange);
@@ -589,14 +967,12 @@ VexaInst* vector_from_array(IntrinsicCall& c, VexaClass* k, VexaType* elem, Elem
 // ArgumentOutOfRangeException, fewer elements from it than lanes is
 // ArgumentException, a null array NullReferenceException, as the body gives.
 VexaInst* vector_copy_to(IntrinsicCall& c, VexaClass* k, VexaType* elem, Elem e) {
-  VexaInst* index = array_index(c);
-  if (!index)
+  auto [array, index] = checked_array_start(c);
+  if (!array)
     return nullptr;
   State& s = c.s;
-  VexaInst* array = c.args[1];
   Builder b{c, k};
   VexaInst* lanes = load(b, c.args[0]->dreg);
-  emit_bounds_check(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kArgumentOutOfRange);
   VexaInst* length = emit_op(s, OP_LOADI4_MEMBASE, STACK_I4, array->dreg);
   length->inst_offset = VEXA_ARRAY_LENGTH_OFFSET;
   length->flags = VEXA_INST_FAULTING_LOAD | VEXA_INST_INVARIANT_LOAD;

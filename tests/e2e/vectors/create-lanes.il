@@ -4,7 +4,7 @@
 // constants, values wider than a narrow lane (its low bits are kept), NaN,
 // signed zeros and the integer bounds, and the arguments above another
 // value on the evaluation stack (which must be left as it was).
-// rows: plain gc-debug no-inline interp
+// rows: plain gc-debug no-inline cpu-baseline interp
 // expect-exit: 0
 // expect-stdout: create ok
 .assembly extern System.Private.CoreLib {}

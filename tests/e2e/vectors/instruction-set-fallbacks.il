@@ -1,9 +1,9 @@
 // Code written against the x86 instruction-set classes that no engine emits
-// (Sse2, Ssse3, Sse41, Sse42, Bmi1, Aes ...): each kernel tests IsSupported
-// and, finding it false, takes its portable path, whose answer is checked;
-// and a table of the classes' methods called directly (vector, scalar,
-// pointer and 64-bit forms, through nested X64 classes too), each of which
-// must throw PlatformNotSupportedException.
+// (Sse2, Ssse3, Sse41, Sse42, Bmi1, Aes, Avx, Avx2, Fma, AvxVnni ...): each
+// kernel tests IsSupported and, finding it false, takes its portable path,
+// whose answer is checked; and a table of the classes' methods called
+// directly (vector, scalar, pointer and 64-bit forms, through nested X64
+// classes too), each of which must throw PlatformNotSupportedException.
 // rows: plain no-inline interp interp-optimised cpu-baseline
 // expect-exit: 0
 // expect-stdout: portable paths ok
@@ -346,12 +346,48 @@
     call void [System.Private.CoreLib]System.Runtime.Intrinsics.X86.X86Base::Pause()
     ret
   }
+  .method public hidebysig static void AvxAdd() cil managed {
+    .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector256`1'<float64> x)
+    ldloc.0
+    ldloc.0
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector256`1'<float64> [System.Private.CoreLib]System.Runtime.Intrinsics.X86.Avx::Add(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector256`1'<float64>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector256`1'<float64>)
+    pop
+    ret
+  }
+  .method public hidebysig static void Avx2ShiftRightArithmetic() cil managed {
+    .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector256`1'<int16> x)
+    ldloc.0
+    ldc.i4.3
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector256`1'<int16> [System.Private.CoreLib]System.Runtime.Intrinsics.X86.Avx2::ShiftRightArithmetic(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector256`1'<int16>, uint8)
+    pop
+    ret
+  }
+  .method public hidebysig static void FmaMultiplyAdd() cil managed {
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>::get_One()
+    dup
+    dup
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> [System.Private.CoreLib]System.Runtime.Intrinsics.X86.Fma::MultiplyAdd(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>)
+    pop
+    ret
+  }
+  .method public hidebysig static void AvxVnniMultiplyWideningAndAdd() cil managed {
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>::get_Zero()
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>::get_One()
+    dup
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> [System.Private.CoreLib]System.Runtime.Intrinsics.X86.AvxVnni::MultiplyWideningAndAdd(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>)
+    pop
+    ret
+  }
+  .method public hidebysig static void X86SerializeSerialize() cil managed {
+    call void [System.Private.CoreLib]System.Runtime.Intrinsics.X86.X86Serialize::Serialize()
+    ret
+  }
   .method public hidebysig static int32 DirectCalls() cil managed {
     .locals init (int32 bad, native int[] calls, string[] names, int32 i)
-    ldc.i4.s 14
+    ldc.i4.s 19
     newarr [System.Private.CoreLib]System.IntPtr
     stloc.1
-    ldc.i4.s 14
+    ldc.i4.s 19
     newarr [System.Private.CoreLib]System.String
     stloc.2
     ldloc.1 ldc.i4.0 ldftn void Program::SseAdd() stelem.i
@@ -382,6 +418,16 @@
     ldloc.2 ldc.i4.s 12 ldstr "Bmi2.MultiplyNoFlags" stelem.ref
     ldloc.1 ldc.i4.s 13 ldftn void Program::X86BasePause() stelem.i
     ldloc.2 ldc.i4.s 13 ldstr "X86Base.Pause" stelem.ref
+    ldloc.1 ldc.i4.s 14 ldftn void Program::AvxAdd() stelem.i
+    ldloc.2 ldc.i4.s 14 ldstr "Avx.Add" stelem.ref
+    ldloc.1 ldc.i4.s 15 ldftn void Program::Avx2ShiftRightArithmetic() stelem.i
+    ldloc.2 ldc.i4.s 15 ldstr "Avx2.ShiftRightArithmetic" stelem.ref
+    ldloc.1 ldc.i4.s 16 ldftn void Program::FmaMultiplyAdd() stelem.i
+    ldloc.2 ldc.i4.s 16 ldstr "Fma.MultiplyAdd" stelem.ref
+    ldloc.1 ldc.i4.s 17 ldftn void Program::AvxVnniMultiplyWideningAndAdd() stelem.i
+    ldloc.2 ldc.i4.s 17 ldstr "AvxVnni.MultiplyWideningAndAdd" stelem.ref
+    ldloc.1 ldc.i4.s 18 ldftn void Program::X86SerializeSerialize() stelem.i
+    ldloc.2 ldc.i4.s 18 ldstr "X86Serialize.Serialize" stelem.ref
   NEXT:
     ldloc.3
     ldloc.1

@@ -415,6 +415,48 @@ TEST(SimdExec, BroadcastExtractAndMasks) {
   }
 }
 
+// Lane inserts, the SSE4.1 rows and their SSE2 twins: every lane of a
+// vector replaced by the low bits of a scalar (a wider integer, a float NaN
+// with a payload, a negative zero), the other lanes kept bit for bit.
+TEST(SimdExec, LaneInsertsReplaceOneLaneAndKeepTheRest) {
+  struct Insert {
+    const char* op;
+    const char* load;  // the scalar's load
+    int width;
+    bool sse41;
+  };
+  const Insert rows[] = {
+      {"insert_i1", "load_membase", 1, true},         {"insert_i2", "load_membase", 2, false},
+      {"insert_i4", "load_membase", 4, true},         {"insertx_i4_slow", "load_membase", 4, false},
+      {"insert_i8", "load_membase", 8, true},         {"insertx_i8_slow", "load_membase", 8, false},
+      {"insert_r4", "loadr4_membase", 4, true},       {"insertx_r4_slow", "loadr4_membase", 4, false},
+      {"insert_r8", "loadr8_membase", 8, false},
+  };
+  V a;
+  for (int i = 0; i < 16; i++) a.b[i] = (uint8_t)(0x91 * i + 0x35);
+  const uint64_t scalars[] = {0x8877665544332211ull, 0xFFFFFFFF7FC00001ull, 0x0000000080000000ull};
+  for (const Insert& r : rows) {
+    if (r.sse41 && !has_sse42())
+      continue;
+    for (int l = 0; l < 16 / r.width; l++) {
+      JitUnit u;
+      ASSERT_EQ(u.build(function("  R19 <- loadx_membase [R16+0]\n  R20 <- " + std::string(r.load) +
+                                 " [R17+0]\n  R21 <- " + r.op + " R19 R20 c0=" + std::to_string(l) +
+                                 "\n  [R18+0] <- storex_membase R21\n")),
+                "")
+          << r.op;
+      for (uint64_t scalar : scalars) {
+        V b{};
+        memcpy(b.b, &scalar, 8);
+        V want = a;
+        memcpy(want.b + l * r.width, &scalar, (size_t)r.width);
+        V got = run3(u, a, b);
+        EXPECT_TRUE(same_bits(got, want)) << r.op << " lane " << l << " got=" << hex(got) << " want=" << hex(want);
+      }
+    }
+  }
+}
+
 // Twenty vectors live at once: the allocator spills some to 16-byte slots
 // and reloads them whole.
 TEST(SimdExec, MoreLiveVectorsThanRegistersSpillWhole) {
