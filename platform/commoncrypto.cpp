@@ -1,6 +1,6 @@
 // CommonCrypto over libcrypto (see commoncrypto.h).
 //
-// SHA-1 is computed in sha1.cpp without libcrypto. The digest, HMAC and
+// SHA-1 is in sha1.cpp (libcrypto bound at first use). The digest, HMAC and
 // cryptor objects use EVP with algorithms fetched once per process (fetching is what makes a naive EVP
 // call slow): digests and ciphers by name, HMAC as one prepared context per
 // digest that each new context duplicates. Ciphers the default provider lacks

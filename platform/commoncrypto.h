@@ -12,7 +12,7 @@
 
 typedef uint32_t CC_LONG;
 
-// Opaque to callers; holds the SHA-1 state of sha1.cpp.
+// Opaque to callers; large enough for the libcrypto context it wraps.
 typedef struct CC_SHA1state_st {
   alignas(8) unsigned char opaque[128];
 } CC_SHA1_CTX;

@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include "utils/suspend-policy.h"
+#include "utils/thread-info.h"
 
 namespace {
 thread_local VexaInternalThread* current_thread = nullptr;
@@ -25,9 +26,11 @@ void vexa_threads_unlock(void) { vexa_os_mutex_unlock(vexa_threads_mutex()); }
 
 VexaInternalThread* vexa_thread_internal_current(void) { return current_thread; }
 // Compiled code finds the current thread (its thread-static block) through
-// the runtime's thread key, so the key follows the slot.
+// the runtime's thread key, and thread dumps and crash reports through the
+// thread record's slot, so both follow the slot.
 void vexa_thread_internal_set_current(VexaInternalThread* thread) {
   current_thread = thread;
   pthread_setspecific(vexa_tls_key_thread, thread);
+  if (VexaThreadInfo* info = vexa_thread_info_current_unchecked()) vexa_thread_info_tls_set(info, TLS_KEY_THREAD, thread);
 }
 }

@@ -19,6 +19,7 @@
 #include "mini/engine/seams/trampoline-creation.h"
 #include "mini/engine/seams/trampolines.h"
 #include "metadata/services/jit-icall-ids.h"
+#include "mini/base/ee-callbacks.h"
 
 namespace {
 
@@ -68,6 +69,16 @@ void* vexa_get_ftnptr_for_method(VexaMethod* method, int need_unbox, VexaError* 
   void* code = jit_compile_method_with_opt(&request);
   if (!code) return nullptr;
   return mini_add_method_trampoline(method, code, vexa_method_needs_static_rgctx_invoke(method, 1), need_unbox);
+}
+
+// The JIT helpers the interpreter's LMF wrappers call, defined beside the
+// table that registers them (so every user of the table links them).
+void vexa_interp_entry_from_trampoline(void* ccontext, void* imethod) {
+  vexa_interp_callbacks_pointer->entry_from_trampoline(ccontext, imethod);
+}
+
+void vexa_interp_to_native_trampoline(void* addr, void* ccontext) {
+  vexa_interp_callbacks_pointer->to_native_trampoline(addr, ccontext);
 }
 
 const void* mini_engine_jit_helper_address(int jit_icall_id) {

@@ -315,14 +315,6 @@ VexaMethod* mini_get_interp_in_wrapper(VexaMethodSignature* sig) {
   return built;
 }
 
-void vexa_interp_entry_from_trampoline(void* ccontext, void* imethod) {
-  vexa_interp_callbacks_pointer->entry_from_trampoline(ccontext, imethod);
-}
-
-void vexa_interp_to_native_trampoline(void* addr, void* ccontext) {
-  vexa_interp_callbacks_pointer->to_native_trampoline(addr, ccontext);
-}
-
 VexaMethod* mini_get_interp_lmf_wrapper(const char* name, void* target) {
   int icall = lmf_target_icall(target);
   vexa_assert_text(icall >= 0,

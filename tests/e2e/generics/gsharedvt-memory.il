@@ -11,7 +11,10 @@
 // (the stores need the write barrier) and read back after another one. The
 // checker compares the bytes of the values, so it works for every T. The
 // driver of the checks itself makes objects of the class over T (newobj, with
-// and without a value of T) and calls their methods (callvirt).
+// and without a value of T) and calls their methods (callvirt). The same
+// checks over string run reference-shared code, whose class over T must put
+// the field of T where every reference instantiation has it (an int32 field
+// after it was once written past the object).
 // rows: plain gc-debug no-inline gsharedvt
 // expect-stdout: int8 ok
 // expect-stdout: uint8 ok
@@ -23,6 +26,7 @@
 // expect-stdout: Small ok
 // expect-stdout: Large ok
 // expect-stdout: WithRef ok
+// expect-stdout: string ok
 // expect-stdout: barriers ok
 // expect-exit: 0
 .assembly extern System.Private.CoreLib {}
@@ -590,6 +594,11 @@
     ldc.i4.s 8
     call valuetype WithRef Program::make_WithRef(int32)
     call bool Program::Run<valuetype WithRef>(!!0, !!0)
+    call void Program::Report(string, bool)
+    ldstr "string"
+    ldstr "abc"
+    ldstr "xyz"
+    call bool Program::Run<string>(!!0, !!0)
     call void Program::Report(string, bool)
     ldstr "barriers"
     call bool Program::Barriers()
