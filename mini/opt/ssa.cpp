@@ -11,7 +11,8 @@
 // a fresh vreg from there on. Volatile and address-taken variables stay out.
 //
 // Removal turns each phi into copies at the ends of its predecessors (or into
-// one copy when all its arguments are the same) and, when constant
+// one copy when all its arguments are the same), folds a copy whose source is
+// used by that copy alone into the source's definition, and, when constant
 // propagation recorded reachability, drops the blocks it never reached.
 #include "mini/opt/ssa.h"
 
@@ -312,6 +313,72 @@ void remove_phi(VexaCompile* cfg, VexaBasicBlock* bb, VexaInst* phi) {
   vexa_nullify_inst(phi);
 }
 
+// Whether `ins` reads `reg` (a source, or a store's base address).
+bool reads(VexaInst* ins, int reg) {
+  bool found = false;
+  for_each_source(ins, [&](int32_t* r) { found |= *r == reg; });
+  int op = ins->opcode;
+  bool store = vexa_ir::is_ir_op(op) && (vexa_ir::is_store_membase(op) || vexa_ir::is_store_memindex(op));
+  return found || (store && ins->dreg == reg);
+}
+
+// How many instructions read each vreg.
+std::vector<int> count_reads(VexaCompile* cfg) {
+  std::vector<int> count((size_t)cfg->vreg_counter + 1, 0);
+  auto tally = [&](int reg) {
+    if (reg >= 0 && (size_t)reg < count.size())
+      count[(size_t)reg]++;
+  };
+  for (int i = 0; i < cfg->num_bblocks; i++)
+    for (VexaInst* ins = cfg->bblocks[i]->code; ins; ins = ins->next) {
+      for_each_source(ins, [&](int32_t* r) { tally(*r); });
+      int op = ins->opcode;
+      if (vexa_ir::is_ir_op(op) && (vexa_ir::is_store_membase(op) || vexa_ir::is_store_memindex(op)))
+        tally(ins->dreg);
+    }
+  return count;
+}
+
+// How far back from a copy its source's definition is looked for.
+constexpr int kCopyLookBack = 16;
+
+// `d <- move s`, with s a version that only this copy reads, defined a few
+// instructions before in the same block by an instruction that neither calls
+// nor writes a hard register, and d neither read nor written in between: the
+// definition writes d itself and the copy goes. Without this, every variable
+// a loop updates costs a copy per iteration (its new version copied back for
+// the phi) and the version a register or a stack slot of its own. Both are
+// SSA variables, so no handler reads d while the copy is pending.
+bool fold_copy(VexaCompile* cfg, VexaInst* move, const std::vector<int>& read_count) {
+  int d = move->dreg, s = move->sreg1;
+  if (d < VEXA_FIRST_VREG || s < VEXA_FIRST_VREG || d == s || (size_t)s >= read_count.size() ||
+      read_count[(size_t)s] != 1 || !ssa_var(cfg, d) || !ssa_var(cfg, s))
+    return false;
+  int steps = 0;
+  for (VexaInst* p = move->prev; p && steps < kCopyLookBack; p = p->prev, steps++) {
+    if (ssa_defines(p) && p->dreg == s) {
+      if (vexa_ir::is_call(p->opcode) || is_phi(p->opcode))
+        return false;
+      if (cfg->verbosity >= 4)
+        printf("COALESCE: R%d -> R%d\n", s, d);
+      p->dreg = d;
+      vexa_nullify_inst(move);
+      return true;
+    }
+    if (reads(p, d) || (ssa_defines(p) && p->dreg == d) || !vexa_ir::is_ir_op(p->opcode))
+      return false;
+  }
+  return false;
+}
+
+void fold_copies(VexaCompile* cfg) {
+  std::vector<int> read_count = count_reads(cfg);
+  for (int i = 0; i < cfg->num_bblocks; i++)
+    for (VexaInst* ins = cfg->bblocks[i]->code; ins; ins = ins->next)
+      if (ins->opcode == OP_MOVE)
+        fold_copy(cfg, ins, read_count);
+}
+
 }  // namespace
 
 extern "C" {
@@ -351,8 +418,10 @@ void vexa_ssa_remove(VexaCompile* cfg) {
     if (cfg->verbosity >= 4)
       vexa_print_bb(bb, "AFTER REMOVE SSA:");
   }
-  // Versions keep their own vregs: a version's range may overlap another
-  // version's once copies were propagated, so they are not merged back.
+  // Versions are not merged back wholesale (a version's range may overlap
+  // another's once copies were propagated); only copies that end a version's
+  // short life right where it was made are folded.
+  fold_copies(cfg);
   for (int i = 0; i < cfg->var_count; i++)
     cfg->vars[i].reg = -1;
   if (cfg->comp_done & VEXA_COMP_REACHABILITY)

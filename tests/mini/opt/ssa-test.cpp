@@ -107,10 +107,10 @@ const Case kConstruction[] = {
      "BB2: R16=iconst\n"
      "BB3: R19=phi(R20,R16) H0=move R19\n"
      "BB4:\n"},
-    {"and out again: a copy at the end of each arm, before its branch", kDiamond, round_trip,
+    {"and out again: each arm's definition writes the join's variable, no copy left", kDiamond, round_trip,
      "BB0: R17=load_membase R5 R18=loadi4_membase R17 icompare_imm R18 int_beq\n"
-     "BB1: R20=iconst R19=move R20 br\n"
-     "BB2: R16=iconst R19=move R16\n"
+     "BB1: R19=iconst br\n"
+     "BB2: R19=iconst\n"
      "BB3: H0=move R19\n"
      "BB4:\n"},
     {"a loop: the phi at the head takes the entry value and the back edge's", kLoop, ssa_only,
@@ -119,10 +119,10 @@ const Case kConstruction[] = {
      "BB2: R18=int_add_imm R17 br\n"
      "BB3: H0=move R17\n"
      "BB4:\n"},
-    {"and out again: the back edge's copy ends the body, before the branch", kLoop, round_trip,
-     "BB0: R16=iconst R17=move R16\n"
+    {"and out again: the increment writes the loop's variable itself, no copy per iteration", kLoop, round_trip,
+     "BB0: R17=iconst\n"
      "BB1: icompare_imm R17 int_bge\n"
-     "BB2: R18=int_add_imm R17 R17=move R18 br\n"
+     "BB2: R17=int_add_imm R17 br\n"
      "BB3: H0=move R17\n"
      "BB4:\n"},
     {"no phi where the variable is dead after the join",
