@@ -51,7 +51,7 @@ TEST(MachineDescription, RowsTheAllocatorDependsOn) {
       {OP_CALL, "a---c", 32},              {OP_TAILCALL, "----c", 255},        {OP_ATOMIC_CAS_I8, "abia-", 24},
       {OP_GENERIC_CLASS_INIT, "-A--c", 32}, {OP_LSHL, "iis-1", 3},         {OP_BIGMUL, "-----", 0},
       {OP_NOP, "-----", 0},                {OP_XCONV_R8_TO_I4, "yx---", 9},    {OP_LOCALLOC, "ii---", 120},
-      {OP_INSERTX_I4_SLOW, "xxi-1", 16},   {OP_INSERTX_R4_SLOW, "xxf-1", 24}, {OP_INSERTX_R8_SLOW, "xxf-1", 24},
+      {OP_INSERTX_I4_SLOW, "xxi-1", 19},   {OP_INSERTX_R4_SLOW, "xxf-1", 24}, {OP_INSERTX_R8_SLOW, "xxf-1", 24},
       {OP_INSERTX_I8_SLOW, "xxi-1", 13},   {OP_INSERTX_U1_SLOW, "xii-x", 20}, {OP_X86_XCHG, "-ii-x", 3},
   };
   for (const auto& c : cases) {

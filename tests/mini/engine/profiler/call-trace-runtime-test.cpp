@@ -55,16 +55,18 @@ int32_t invoke(const char* name, int32_t n) {
 }
 
 // The lines of the output without the call-trace prefix ("[thread: time
-// level] "), every hexadecimal number masked as "0x_".
+// level] "), every hexadecimal number masked as "0x_" and a module's
+// version id as "<_>".
 std::vector<std::string> masked_lines(const std::string& out) {
   static const std::regex prefix(R"(^\[0x[0-9a-f]+: [0-9.]+ -?[0-9]+\] )");
   static const std::regex hex("0x[0-9a-f]+");
+  static const std::regex mvid("<[0-9a-f]{32}>");
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < out.size()) {
     size_t end = out.find('\n', start);
     std::string line = out.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    lines.push_back(std::regex_replace(std::regex_replace(line, prefix, ""), hex, "0x_"));
+    lines.push_back(std::regex_replace(std::regex_replace(std::regex_replace(line, prefix, ""), hex, "0x_"), mvid, "<_>"));
     start = end == std::string::npos ? out.size() : end + 1;
   }
   return lines;
@@ -89,10 +91,9 @@ TEST(CallTraceRuntime, SigusrTwoTogglesTracing) {
   EXPECT_EQ(masked_lines(out), expected) << out;
 }
 
-// The exception's line, the filter run in the first pass, then the finally
-// and the handler's clause in the second; Throw never leaves. (The dump of
-// the stack at the throw prints nothing here: the thread's record does not
-// hold its managed thread.)
+// The exception's line with the dump of the thread's stack at the throw, the
+// filter run in the first pass, then the finally and the handler's clause in
+// the second; Throw never leaves.
 TEST(CallTraceRuntime, ExceptionLinesOfAFilteredThrow) {
   ASSERT_TRUE(configured);
   vexa_trace_enable(true);
@@ -104,6 +105,12 @@ TEST(CallTraceRuntime, ExceptionLinesOfAFilteredThrow) {
       "ENTER:c Trace.Thrower:Caught (int)(7)",
       "ENTER:c Trace.Thrower:Throw (string)([STRING:0x_:bad n])",
       "[0x_:] EXCEPTION handling: System.InvalidOperationException: bad n",
+      "",
+      "\"<unnamed thread>\" tid=0x_ this=0x_ ",
+      "  at Trace.Thrower.Throw (string) [0x_] in <_>:0",
+      "  at Trace.Thrower.Caught (int) [0x_] in <_>:0",
+      "  at (wrapper runtime-invoke) <Module>.runtime_invoke_int_int (object,intptr,intptr,intptr) [0x_] in <_>:0",
+      "",
       "[0x_:] EXCEPTION running filter clause 1 in 'Trace.Thrower:Caught (int)'.",
       "[0x_:] EXCEPTION filter result: 1",
       "EXCEPTION: finally clause 0 of Trace.Thrower:Caught (int)",
