@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exec-run.h"
+#include "opt-transform.h"
 #include "metadata/loader/method-body.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/type-initializer.h"
@@ -27,67 +28,11 @@ using exec_run::r8;
 
 VexaMethod* method(const char* name) { return exec_run::find(INTERP_OPT_RULES_FIXTURE, "R", "Rules", name); }
 
-std::string dump(TransformContext* td) {
-  std::string out;
-  for (InterpIrBlock* bb = td->entry_bb; bb; bb = bb->next_bb) {
-    out += "BB" + std::to_string(bb->index) + ": " + vint::get_interp_bb_links(bb) + "\n";
-    for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next)
-      if (ins->opcode != VINT_NOP && ins->opcode != VINT_IL_SEQ_POINT) out += vint::dump_interp_inst(td, ins);
-  }
-  return out;
-}
+using opt_transform::Transformed;
 
-// A private optimised record of a method transformed with the passes of
-// `opt` (callees inlined), with its IR before and after them.
-struct Transformed {
-  InterpMethod* record = nullptr;
-  std::string before, after;
-  ~Transformed() {
-    if (!record) return;
-    vexaeg_g_free(record->code);
-    vexaeg_g_free(record->jinfo);
-    vexaeg_g_free(record->clauses);
-    vexaeg_g_free(record->clause_data_offsets);
-    vexaeg_g_free(record->data_items);
-    vexaeg_g_free(record->local_offsets);
-    delete record;
-  }
-};
-
+// Transformed with callees inlined.
 void transform(const char* name, int opt, Transformed* out) {
-  VexaMethod* m = method(name);
-  ASSERT_NE(m, nullptr) << name;
-  VexaError error;
-  error_init(&error);
-  VexaMethodHeader* header = vexa_method_get_header_checked(m, &error);
-  ASSERT_NE(header, nullptr);
-  out->record = new InterpMethod(*vexa_interp_get_imethod(m));
-  InterpMethod* record = out->record;
-  record->code = nullptr;
-  record->jinfo = nullptr;
-  record->clauses = nullptr;
-  record->clause_data_offsets = nullptr;
-  record->data_items = nullptr;
-  record->local_offsets = nullptr;
-  record->transformed = 0;
-  record->optimized = 1;
-  TransformContext td;
-  interp_transform_context_init(&td, m, header, record);
-  td.imethod_of = vexa_interp_get_imethod;
-  td.flags &= ~TD_FLAG_INLINING_DISABLED;
-  bool ok = interp_method_compute_offsets(&td, record, vexa_method_signature(m), header, &error) &&
-            interp_generate_code(&td, header, &error);
-  if (ok) {
-    out->before = dump(&td);
-    interp_optimize_ir(&td, opt);
-    out->after = dump(&td);
-    ok = interp_emit_code(&td, record, &error);
-  }
-  record->transformed = ok;
-  interp_transform_context_free(&td);
-  vexa_metadata_free_mh(header);
-  EXPECT_TRUE(ok) << name << ": " << (vexa_error_get_message(&error) ? vexa_error_get_message(&error) : "");
-  vexa_error_cleanup(&error);
+  opt_transform::transform(method(name), name, opt, out, true);
 }
 
 // The classes whose methods are inlined are initialised, as running the
