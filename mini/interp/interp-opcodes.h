@@ -10,6 +10,8 @@
 
 #include <stdint.h>
 
+#include "mini/interp/interp-types.h"
+
 extern "C" {
 
 typedef enum {
@@ -76,5 +78,20 @@ static inline void vint_write32(uint16_t* p, int32_t value) {
 static inline void vint_write64(uint16_t* p, int64_t value) {
   vint_write32(p, (int32_t)(uint32_t)(uint64_t)value);
   vint_write32(p + 2, (int32_t)(uint32_t)((uint64_t)value >> 32));
+}
+
+// The move that loads a variable of interpreter type `vint_type` (small
+// integers are widened to int32 as they are read).
+static inline int vint_move_for_type(int vint_type) {
+  switch (vint_type) {
+    case VINT_TYPE_I1: return VINT_MOV_I4_I1;
+    case VINT_TYPE_U1: return VINT_MOV_I4_U1;
+    case VINT_TYPE_I2: return VINT_MOV_I4_I2;
+    case VINT_TYPE_U2: return VINT_MOV_I4_U2;
+    case VINT_TYPE_I4:
+    case VINT_TYPE_R4: return VINT_MOV_4;
+    case VINT_TYPE_VT: return VINT_MOV_VT;
+    default: return VINT_MOV_8;
+  }
 }
 }

@@ -220,7 +220,6 @@ class Translator {
   void load_var(int var);
   void store_var(int var);
   void push_for_type(VexaType* type);
-  int move_opcode_for(int vint_type) const;
   InterpIrInst* emit_unop(int opcode, int result_stack_type);
   InterpIrInst* emit_binop(int opcode, int result_stack_type);
   InterpIrInst* push_constant(int opcode, int stack_type);

@@ -118,19 +118,6 @@ bool Translator::constant_op(int op, Reader& r) {
   }
 }
 
-int Translator::move_opcode_for(int vint_type) const {
-  switch (vint_type) {
-    case VINT_TYPE_I1: return VINT_MOV_I4_I1;
-    case VINT_TYPE_U1: return VINT_MOV_I4_U1;
-    case VINT_TYPE_I2: return VINT_MOV_I4_I2;
-    case VINT_TYPE_U2: return VINT_MOV_I4_U2;
-    case VINT_TYPE_I4:
-    case VINT_TYPE_R4: return VINT_MOV_4;
-    case VINT_TYPE_VT: return VINT_MOV_VT;
-    default: return VINT_MOV_8;
-  }
-}
-
 void Translator::push_for_type(VexaType* type) {
   if (vexa_type_is_byref_internal(type)) {
     push_simple_type(td_, STACK_TYPE_I8);
@@ -153,7 +140,7 @@ void Translator::load_var(int var) {
     opcode = VINT_MOV_8;
   } else {
     push_for_type(v.type);
-    opcode = move_opcode_for(v.vint_type);
+    opcode = vint_move_for_type(v.vint_type);
   }
   InterpIrInst* ins = interp_add_ins(td_, opcode);
   ins->sregs[0] = var;

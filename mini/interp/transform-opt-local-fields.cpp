@@ -19,21 +19,6 @@ namespace {
 constexpr int kFieldTypes[] = {VINT_TYPE_I1, VINT_TYPE_U1, VINT_TYPE_I2, VINT_TYPE_U2, VINT_TYPE_I4,
                                VINT_TYPE_I8, VINT_TYPE_R4, VINT_TYPE_R8, VINT_TYPE_O,  VINT_TYPE_VT};
 
-// The move that loads a value of `type` from a variable of that type (small
-// integers are widened as a load of such a variable widens them).
-int load_move(int type) {
-  switch (type) {
-    case VINT_TYPE_I1: return VINT_MOV_I4_I1;
-    case VINT_TYPE_U1: return VINT_MOV_I4_U1;
-    case VINT_TYPE_I2: return VINT_MOV_I4_I2;
-    case VINT_TYPE_U2: return VINT_MOV_I4_U2;
-    case VINT_TYPE_I4:
-    case VINT_TYPE_R4: return VINT_MOV_4;
-    case VINT_TYPE_VT: return VINT_MOV_VT;
-    default: return VINT_MOV_8;
-  }
-}
-
 // The move that stores a stack value into a variable of `type`, as a store
 // of a local does (a small integer keeps its stack width; its loads narrow).
 int store_move(int type) {
@@ -67,7 +52,7 @@ bool LocalFields::load(InterpIrInst* ins, int local) {
   const InterpIrVar& var = td_->vars[local];
   bool whole = offset == 0 && var.vint_type == type && (type != VINT_TYPE_VT || var.size == size);
   if (whole) {
-    ins->opcode = static_cast<uint16_t>(load_move(type));
+    ins->opcode = static_cast<uint16_t>(vint_move_for_type(type));
     ins->data[0] = static_cast<uint16_t>(size);
   } else {
     ins->opcode = VINT_MOV_SRC_OFF;
