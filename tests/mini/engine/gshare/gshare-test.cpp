@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "gshare-fixture.h"
 #include "host-runtime-tests.h"
 #include "metadata/image/mempool.h"
 #include "metadata/loader/domain.h"
@@ -38,28 +39,10 @@
 
 namespace {
 
-VexaImage* fixture_image;
-::testing::Environment* const runtime =
-    host_runtime::open_before_tests(VEXA_CORLIB_DIR, GSHARE_FIXTURE, &fixture_image);
-
-VexaClass* fixture_class(const char* name) {
-  VexaClass* klass = vexa_class_from_name(fixture_image, "", name);
-  EXPECT_NE(klass, nullptr) << name;
-  return klass;
-}
-
-VexaGenericInst* inst_of(std::vector<VexaType*> args) {
-  return vexa_metadata_get_generic_inst((int)args.size(), args.data());
-}
-
-VexaClass* instance(VexaClass* definition, std::vector<VexaType*> args) {
-  VexaGenericContext context{inst_of(std::move(args)), nullptr};
-  VexaError error;
-  error_init(&error);
-  VexaClass* klass = vexa_class_inflate_generic_class_checked(definition, &context, &error);
-  EXPECT_TRUE(is_ok(&error));
-  return klass;
-}
+using gshare_fixture::fixture_class;
+using gshare_fixture::fixture_image;
+using gshare_fixture::inst_of;
+using gshare_fixture::instance;
 
 VexaMethod* method_of(VexaClass* klass, const char* name, int params) {
   VexaMethod* m = vexa_class_get_method_from_name(klass, name, params);

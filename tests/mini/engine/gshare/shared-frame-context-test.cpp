@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gshare-fixture.h"
 #include "host-runtime-tests.h"
 #include "metadata/loader/generic-instances.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -28,28 +29,10 @@
 
 namespace {
 
-VexaImage* fixture_image;
-::testing::Environment* const runtime =
-    host_runtime::open_before_tests(VEXA_CORLIB_DIR, GSHARE_FIXTURE, &fixture_image);
-
-VexaClass* fixture_class(const char* name) {
-  VexaClass* klass = vexa_class_from_name(fixture_image, "", name);
-  EXPECT_NE(klass, nullptr) << name;
-  return klass;
-}
-
-VexaGenericInst* inst_of(std::vector<VexaType*> args) {
-  return vexa_metadata_get_generic_inst((int)args.size(), args.data());
-}
-
-VexaClass* instance(VexaClass* definition, VexaType* arg) {
-  VexaGenericContext context{inst_of({arg}), nullptr};
-  VexaError error;
-  error_init(&error);
-  VexaClass* klass = vexa_class_inflate_generic_class_checked(definition, &context, &error);
-  EXPECT_TRUE(is_ok(&error));
-  return klass;
-}
+using gshare_fixture::fixture_class;
+using gshare_fixture::fixture_image;
+using gshare_fixture::inst_of;
+using gshare_fixture::instance;
 
 VexaMethod* method_of(VexaClass* klass, const char* name) {
   VexaMethod* m = vexa_class_get_method_from_name(klass, name, -1);
@@ -151,10 +134,10 @@ struct SharedFrame {
 
 TEST(SharedFrameContext, NamesTheInstantiationFromWhereTheCodeKeepsIt) {
   host_runtime::ManagedScope managed;
-  VexaClass* holder_string = instance(fixture_class("Holder`1"), string_type());
+  VexaClass* holder_string = instance(fixture_class("Holder`1"), {string_type()});
   VexaClass* string_array = vexa_class_create_array(vexa_defaults.string_class, 1);
-  VexaClass* base_of_sub = instance(fixture_class("LazyBase`1"), &string_array->byval_arg);
-  VexaClass* sub = instance(fixture_class("LazySub`1"), string_type());
+  VexaClass* base_of_sub = instance(fixture_class("LazyBase`1"), {&string_array->byval_arg});
+  VexaClass* sub = instance(fixture_class("LazySub`1"), {string_type()});
   VexaMethod* get = method_of(holder_string, "Get");
   VexaMethod* count = method_of(holder_string, "Count");
   VexaMethod* base_ctor = method_of(base_of_sub, ".ctor");
@@ -194,7 +177,7 @@ TEST(SharedFrameContext, NamesTheInstantiationFromWhereTheCodeKeepsIt) {
 
 TEST(SharedFrameContext, CodeThatIsNotSharedKeepsItsOwnMethod) {
   host_runtime::ManagedScope managed;
-  VexaMethod* get = method_of(instance(fixture_class("Holder`1"), string_type()), "Get");
+  VexaMethod* get = method_of(instance(fixture_class("Holder`1"), {string_type()}), "Get");
   auto* ji = static_cast<VexaJitInfo*>(vexaeg_malloc0(vexa_jit_info_size(0, 0, 0)));
   uint8_t code[16] = {};
   vexa_jit_info_init(ji, get, code, sizeof code, 0, 0, 0);

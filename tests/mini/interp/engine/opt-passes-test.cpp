@@ -40,11 +40,7 @@ void transform(const char* name, int opt, Transformed* out, bool inline_calls = 
   opt_transform::transform(method(name), name, opt, out, inline_calls);
 }
 
-struct Golden {
-  const char* method;
-  const char* before;
-  const char* after;
-};
+using opt_transform::Golden;
 
 const Golden kGoldens[] = {
 #include "opt-passes-goldens.inc"

@@ -50,11 +50,7 @@ void initialise_classes() {
   }
 }
 
-struct Golden {
-  const char* method;
-  const char* before;
-  const char* after;
-};
+using opt_transform::Golden;
 
 const Golden kGoldens[] = {
 #include "opt-rules-goldens.inc"

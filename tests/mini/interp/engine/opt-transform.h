@@ -27,6 +27,13 @@ inline std::string ir_dump(TransformContext* td) {
   return out;
 }
 
+// A fixture method's IR before and after the passes, as a golden file gives it.
+struct Golden {
+  const char* method;
+  const char* before;
+  const char* after;
+};
+
 struct Transformed {
   InterpMethod* record = nullptr;
   std::string before, after;
