@@ -10,6 +10,7 @@
 #include "host-runtime-tests.h"
 #include "metadata/loader/generic-instances.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/types/class-internals.h"
 
 namespace gshare_fixture {
 
