@@ -14,17 +14,7 @@
 
 namespace {
 
-// Location kinds, in the top 4 bits of a location's index.
-enum : uint32_t {
-  kVarRegister = 0,
-  kVarRegOffset = 1,
-  kVarDead = 3,
-  kVarRegOffsetIndirect = 4,
-  kVarGsharedvtLocal = 5,
-  kVarVtAddr = 6,
-};
-constexpr uint32_t kModeShift = 28;
-constexpr uint32_t kIndexMask = (1u << kModeShift) - 1;
+using namespace debug_var;
 
 // The profiler's call-context requests on enter and leave.
 constexpr uint32_t kCallContextFlags = 4 | 16;

@@ -33,3 +33,19 @@ void vexa_debug_add_aot_method(VexaMethod* method, uint8_t* code, const uint8_t*
 // none is ever registered, so 0.
 int vexa_debugger_method_has_breakpoint(VexaMethod* method);
 }
+
+// Where a debug record's variable lives: the kind in the top bits of its
+// index, the register or offset in the rest. The recorder writes it; the
+// profiler's call contexts read it.
+namespace debug_var {
+enum : uint32_t {
+  kVarRegister = 0,
+  kVarRegOffset = 1,
+  kVarDead = 3,
+  kVarRegOffsetIndirect = 4,
+  kVarGsharedvtLocal = 5,
+  kVarVtAddr = 6,
+};
+constexpr uint32_t kModeShift = 28;
+constexpr uint32_t kIndexMask = (1u << kModeShift) - 1;
+}  // namespace debug_var

@@ -24,6 +24,7 @@
 #include "metadata/types/method.h"
 #include "mini/base/ee-callbacks.h"
 #include "mini/base/jit-info.h"
+#include "mini/engine/debug-info.h"
 #include "mini/engine/frames/stack-walk.h"
 #include "mini/ir/rgctx-records.h"
 #include "utils/error.h"
@@ -43,16 +44,7 @@ void* copy_value(const void* address, VexaType* type) {
   return copy;
 }
 
-// Location kinds of a debug record's variables (top 4 bits of the index).
-enum : uint32_t {
-  kVarRegister = 0,
-  kVarRegOffset = 1,
-  kVarRegOffsetIndirect = 4,
-  kVarGsharedvtLocal = 5,
-  kVarVtAddr = 6,
-};
-constexpr uint32_t kModeShift = 28;
-constexpr uint32_t kIndexMask = (1u << kModeShift) - 1;
+using namespace debug_var;
 constexpr uint32_t kIntRegisters = VEXA_CTX_RIP;
 
 // The native frames between an accessor and the compiled code that raised
