@@ -12,11 +12,13 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method.h"
 #include "utils/error.h"
 #include "mini/front/back-end-calls.h"
 #include "mini/front/front-internal.h"
+#include "mini/ir/engine-services.h"
 
 namespace vexa_front {
 
@@ -119,10 +121,17 @@ bool op_nop(State& s) {
   return true;
 }
 
+// `break` hands a user breakpoint to the debugger component where the
+// engine's break policy wants one in this method (the stand-in debugger
+// traps only when asked to); elsewhere it does nothing.
 bool op_break(State& s) {
-  // The debugger's break policy is the engine's; without a debugger the
-  // instruction does nothing.
-  append(s, vexa_inst_new(s.cfg, OP_NOP));
+  VexaCompile* cfg = s.cfg;
+  if (!mini_should_insert_breakpoint(cfg->method)) {
+    append(s, vexa_inst_new(cfg, OP_NOP));
+    return true;
+  }
+  vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_debugger_agent_user_break, nullptr);
+  cfg->flags |= VEXA_CFG_FLAG_CALLS;
   return true;
 }
 

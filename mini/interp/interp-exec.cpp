@@ -56,6 +56,27 @@
 
 namespace {
 
+// A sum or product with a NaN operand gives the first operand's NaN when
+// both are NaN, as the instruction compiled code uses does. Written as that
+// instruction, because the compiler may swap the operands of a commutative
+// `+` or `*` and treats NaN payloads as interchangeable.
+inline float ordered_add(float a, float b) {
+  asm("addss %1, %0" : "+x"(a) : "x"(b));
+  return a;
+}
+inline double ordered_add(double a, double b) {
+  asm("addsd %1, %0" : "+x"(a) : "x"(b));
+  return a;
+}
+inline float ordered_mul(float a, float b) {
+  asm("mulss %1, %0" : "+x"(a) : "x"(b));
+  return a;
+}
+inline double ordered_mul(double a, double b) {
+  asm("mulsd %1, %0" : "+x"(a) : "x"(b));
+  return a;
+}
+
 // The profiler's method-enter or method-leave event of the method `imethod`
 // runs, while a profiler listens: with the call context `ctx` when the
 // profiler asked for contexts of that event, with none otherwise.
@@ -700,16 +721,16 @@ void Run::exec(InterpFrame* frame) {
 #define WRAP(T, OPER) static_cast<T>(static_cast<std::make_unsigned_t<T>>(a) OPER static_cast<std::make_unsigned_t<T>>(b))
       BINOP(ADD_I4, int32_t, WRAP(int32_t, +))
       BINOP(ADD_I8, int64_t, WRAP(int64_t, +))
-      BINOP(ADD_R4, float, a + b)
-      BINOP(ADD_R8, double, a + b)
+      BINOP(ADD_R4, float, ordered_add(a, b))
+      BINOP(ADD_R8, double, ordered_add(a, b))
       BINOP(SUB_I4, int32_t, WRAP(int32_t, -))
       BINOP(SUB_I8, int64_t, WRAP(int64_t, -))
       BINOP(SUB_R4, float, a - b)
       BINOP(SUB_R8, double, a - b)
       BINOP(MUL_I4, int32_t, WRAP(int32_t, *))
       BINOP(MUL_I8, int64_t, WRAP(int64_t, *))
-      BINOP(MUL_R4, float, a * b)
-      BINOP(MUL_R8, double, a * b)
+      BINOP(MUL_R4, float, ordered_mul(a, b))
+      BINOP(MUL_R8, double, ordered_mul(a, b))
       BINOP(DIV_R4, float, a / b)
       BINOP(DIV_R8, double, a / b)
       BINOP(REM_R4, float, fmodf(a, b))

@@ -57,10 +57,23 @@ template <typename T>
 void sub(void* d, const void* a, const void* b) { lanes2<T>(d, a, b, [](T x, T y) { return wrap_sub(x, y); }); }
 template <typename T>
 void mul(void* d, const void* a, const void* b) { lanes2<T>(d, a, b, [](T x, T y) { return wrap_mul(x, y); }); }
-// A NaN operand gives itself (quieted), the first one when both are: the
-// compiler may swap the operands of a commutative sum or product, which
-// would pick the other NaN.
-float first_nan(float x, float y) { return isnan(x) ? x + x : y + y; }
+// A NaN operand gives itself (quieted), the first one when both are. The
+// quieting sets the payload's top bit in the integer bits: the compiler may
+// swap the operands of a commutative sum or product, and it treats NaN
+// payloads as interchangeable, so no float arithmetic can be trusted to
+// keep the first NaN's.
+template <typename T>
+T quieted(T nan) {
+  using B = std::conditional_t<(sizeof(T) == 4), uint32_t, uint64_t>;
+  constexpr B kQuietBit = B{1} << (sizeof(T) == 4 ? 22 : 51);
+  B bits;
+  memcpy(&bits, &nan, sizeof bits);
+  bits |= kQuietBit;
+  memcpy(&nan, &bits, sizeof bits);
+  return nan;
+}
+template <typename T>
+T first_nan(T x, T y) { return quieted(isnan(x) ? x : y); }
 void addf(void* d, const void* a, const void* b) {
   lanes2<float>(d, a, b, [](float x, float y) { return isnan(x) || isnan(y) ? first_nan(x, y) : x + y; });
 }
@@ -241,13 +254,13 @@ struct BitsOf<double> {
 
 template <typename T>
 T as_library(T v) {
-  if constexpr (std::is_same_v<T, float>) return isnan(v) ? v + v : v;
+  if constexpr (std::is_same_v<T, float>) return isnan(v) ? quieted(v) : v;
   return v;
 }
 
 template <typename T>
 T lane_add(T x, T y) {
-  if constexpr (std::is_floating_point_v<T>) return isnan(x) || isnan(y) ? (isnan(x) ? x + x : y + y) : x + y;
+  if constexpr (std::is_floating_point_v<T>) return isnan(x) || isnan(y) ? first_nan(x, y) : x + y;
   else return wrap_add(x, y);
 }
 template <typename T>
@@ -257,7 +270,7 @@ T lane_sub(T x, T y) {
 }
 template <typename T>
 T lane_mul(T x, T y) {
-  if constexpr (std::is_floating_point_v<T>) return isnan(x) || isnan(y) ? (isnan(x) ? x + x : y + y) : x * y;
+  if constexpr (std::is_floating_point_v<T>) return isnan(x) || isnan(y) ? first_nan(x, y) : x * y;
   else return wrap_mul(x, y);
 }
 

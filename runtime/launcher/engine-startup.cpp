@@ -13,6 +13,7 @@
 #include "metadata/startup/runtime-init.h"
 #include "metadata/threads/thread-attach.h"
 #include "metadata/threads/thread-dump.h"
+#include "mini/base/debug-options.h"
 #include "mini/amd64/calling-convention.h"
 #include "mini/engine/amd64-backend.h"
 #include "mini/engine/seams/delegate-trampoline.h"
@@ -65,6 +66,13 @@ void trampolines_init() {
   vexa_front_install_delegate_hooks(&hooks);
 }
 
+// The components, with the stand-in debugger's user break reading the
+// "native-debugger-break" debug option.
+void components_init() {
+  vexa_component_native_debugger_break = &mini_get_debug_options()->native_debugger_break;
+  vexa_components_init();
+}
+
 // The back end, planning platform calls with the marshalling layer's
 // native layouts.
 void arch_init() {
@@ -78,7 +86,7 @@ void install_startup_services(void (*interp_init)(const char* options)) {
   MiniStartupServices table{};
   table.interp_init = interp_init;
   table.event_pipe_start_ticks = vexa_component_event_pipe_100ns_ticks_start;
-  table.components_init = vexa_components_init;
+  table.components_init = components_init;
   table.marshal_lightweight_init = vexa_marshal_lightweight_init;
   table.w32handle_init = vexa_w32handle_init;
   table.arch_init = arch_init;

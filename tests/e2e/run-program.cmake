@@ -7,6 +7,7 @@
 #   // expect-stderr: TEXT   a line of standard error contains TEXT (repeatable)
 #   // expect-signal: NAME   the process dies by that signal (SIGABRT, SIGSEGV, ...)
 #   // options: OPTIONS      vexa-run's options before the program (e.g. --debug)
+#   // env: NAME=VALUE       an environment variable of the run (repeatable; after the row's own)
 # Without a source (ARGS given instead), the expectations come from the
 # EXPECT_* variables, so that the host's own command-line cases use the same
 # comparison; EXPECT_STDOUT_HAS asks for a line of standard output that
@@ -28,7 +29,7 @@ if(DEFINED EXPECT_STDOUT)
   set(have_stdout TRUE)
 endif()
 if(SOURCE)
-  file(STRINGS ${SOURCE} header REGEX "^// (expect-|options:)")
+  file(STRINGS ${SOURCE} header REGEX "^// (expect-|options:|env:)")
   foreach(line IN LISTS header)
     if(line MATCHES "^// expect-exit: (-?[0-9]+)$")
       set(expect_exit ${CMAKE_MATCH_1})
@@ -41,6 +42,8 @@ if(SOURCE)
       set(expect_signal ${CMAKE_MATCH_1})
     elseif(line MATCHES "^// options: (.*)$")
       separate_arguments(host_options UNIX_COMMAND "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^// env: ([^=]+=.*)$")
+      list(APPEND program_env "${CMAKE_MATCH_1}")
     else()
       message(FATAL_ERROR "${SOURCE}: unknown header line: ${line}")
     endif()
@@ -54,7 +57,7 @@ endif()
 list(APPEND command ${ARGS})
 # Set here rather than through `cmake -E env`, which would report a child's
 # death by a signal as a plain exit status of 1.
-foreach(assignment IN LISTS ENV)
+foreach(assignment IN LISTS ENV program_env)
   if(assignment MATCHES "^([^=]+)=(.*)$")
     set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
   endif()
@@ -65,7 +68,7 @@ set(failures "")
 # A signal: CMake reports the child's death as text ("Subprocess aborted",
 # "Segmentation fault", ...), not as a number.
 set(signal_words "SIGABRT=[Aa]bort" "SIGSEGV=Segmentation" "SIGBUS=Bus error" "SIGFPE=Floating point"
-    "SIGILL=Illegal instruction" "SIGKILL=Killed")
+    "SIGILL=Illegal instruction" "SIGKILL=Killed" "SIGTRAP=Trace")
 set(died_by "")
 foreach(pair IN LISTS signal_words)
   string(REPLACE "=" ";" pair "${pair}")

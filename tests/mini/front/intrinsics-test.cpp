@@ -97,17 +97,21 @@ TEST(FrontIntrinsicGoldens, DebuggerBreakWithoutIntrinsicsIsACall) {
   expect_golden("Debuggers::Break", "IntrBreakCall", false);
 }
 
-// Where the engine's break policy declines, Debugger.Break compiles to
-// nothing: no call of the method nor of the helper.
+// Where the engine's break policy declines, Debugger.Break and the `break`
+// instruction compile to nothing: no call of the method nor of the helper;
+// where it inserts them, each is one call of the user-break helper.
 TEST(FrontIntrinsics, DebuggerBreakFollowsTheBreakPolicy) {
-  for (bool inserts : {true, false}) {
-    struct Restore {
-      ~Restore() { fake_break_policy_inserts = true; }
-    } restore;
-    fake_break_policy_inserts = inserts;
-    jitfront::Result r = front_test::translate("intrinsics", "Intr.Debuggers::Break", with_intrinsics());
-    ASSERT_GE(r.rc, 0) << r.message;
-    EXPECT_EQ(front_test::count(r.dump, "voidcall"), inserts ? 1 : 0) << inserts << r.dump;
+  for (const char* method : {"Intr.Debuggers::Break", "Intr.Debuggers::BreakInstruction"}) {
+    for (bool inserts : {true, false}) {
+      struct Restore {
+        ~Restore() { fake_break_policy_inserts = true; }
+      } restore;
+      fake_break_policy_inserts = inserts;
+      jitfront::Result r = front_test::translate("intrinsics", method, with_intrinsics());
+      ASSERT_GE(r.rc, 0) << r.message;
+      EXPECT_EQ(front_test::count(r.dump, "voidcall"), inserts ? 1 : 0) << method << inserts << r.dump;
+      EXPECT_EQ(front_test::count(r.dump, "vexa_debugger_agent_user_break"), inserts ? 1 : 0) << method << r.dump;
+    }
   }
 }
 

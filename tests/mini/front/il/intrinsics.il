@@ -213,6 +213,9 @@
     .method public static void Break() cil managed {
       .maxstack 0 call void [System.Private.CoreLib]System.Diagnostics.Debugger::Break() ret
     }
+    .method public static void BreakInstruction() cil managed {
+      .maxstack 0 break ret
+    }
   }
   .class public auto ansi sealed beforefieldinit Monitors extends [System.Private.CoreLib]System.Object {
     .method public static void Enter(object o) cil managed {
