@@ -3,7 +3,7 @@
 // the second. Integers in a loop, object references kept across calls that
 // allocate (the gc-debug row collects while only a register or a callee's
 // save slot holds them), and results kept across calls that throw through
-// frames that reuse the same registers, caught in a loop further out.
+// frames that reuse the same registers, caught in a frame between.
 // expect-exit: 0
 // expect-stdout: integers 1
 // expect-stdout: references 1
@@ -206,37 +206,43 @@
     ldloc.0
     ret
   }
-  // sum = sum * 7 + (Square(3) + Middle(i)), or sum * 7 + 1000 + i when
-  // Middle throws.
+  // Middle's result, or 1000 + x when it throws.
+  .method public hidebysig static int32 Catcher(int32 x) cil managed noinlining {
+    .locals init (int32 r)
+    .try {
+      ldarg.0
+      call int32 Program::Middle(int32)
+      stloc.0
+      leave.s DONE
+    } catch [System.Private.CoreLib]System.InvalidOperationException {
+      pop
+      ldc.i4 1000
+      ldarg.0
+      add
+      stloc.0
+      leave.s DONE
+    }
+  DONE:
+    ldloc.0
+    ret
+  }
+  // sum = sum * 7 + (Square(3) + Catcher(i)): the square waits in this
+  // frame's register while Middle, further in, reuses that register and
+  // throws; the catch in between must hand it back.
   .method public hidebysig static int32 ThroughThrow(int32 n) cil managed {
     .locals init (int32 sum, int32 i)
     br.s TEST
   LOOP:
-    .try {
-      ldloc.0
-      ldc.i4.7
-      mul
-      ldc.i4.3
-      call int32 Program::Square(int32)
-      ldloc.1
-      call int32 Program::Middle(int32)
-      add
-      add
-      stloc.0
-      leave.s NEXT
-    } catch [System.Private.CoreLib]System.InvalidOperationException {
-      pop
-      ldloc.0
-      ldc.i4.7
-      mul
-      ldc.i4 1000
-      add
-      ldloc.1
-      add
-      stloc.0
-      leave.s NEXT
-    }
-  NEXT:
+    ldloc.0
+    ldc.i4.7
+    mul
+    ldc.i4.3
+    call int32 Program::Square(int32)
+    ldloc.1
+    call int32 Program::Catcher(int32)
+    add
+    add
+    stloc.0
     ldloc.1
     ldc.i4.1
     add
@@ -283,7 +289,7 @@
     ldstr "through a throw"
     ldc.i4.s 30
     call int32 Program::ThroughThrow(int32)
-    ldc.i4 -870497788
+    ldc.i4 -1350594188
     call void Program::Check(string, int32, int32)
     ldc.i4.0
     ret
