@@ -1,8 +1,15 @@
-# Runs PROGRAM under VEXA_RUN with the dynamic linker reporting every file it
-# loads, then checks the exit code (EXIT) and which libraries were loaded:
-# none of the name prefixes in ABSENT, each of those in PRESENT.
+# Runs PROGRAM under VEXA_RUN (or the application executable LAUNCHER, which
+# runs its bundle's entry assembly) with the dynamic linker reporting every
+# file it loads, then checks the exit code (EXIT) and which libraries were
+# loaded: none of the name prefixes in ABSENT, each of those in PRESENT.
 # Lists arrive with "," between items.
-execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=files ${VEXA_RUN} -q ${PROGRAM}
+if(LAUNCHER)
+  set(command ${LAUNCHER})
+  set(PROGRAM ${LAUNCHER})
+else()
+  set(command ${VEXA_RUN} -q ${PROGRAM})
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=files ${command}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE log)
 if(NOT result STREQUAL EXIT)
   message(FATAL_ERROR "${PROGRAM}: exit code ${result}, expected ${EXIT}\n${output}\n${log}")
