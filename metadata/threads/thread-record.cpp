@@ -85,14 +85,16 @@ void vexa_thread_longlived_unref(VexaLongLivedThreadData* data) {
   if (old == 1) data->destructor(data);
 }
 
+// A busy lock is waited for in the kernel: the holder may keep it for a whole
+// thread start, and a waiter that retried the try would spin for all of it.
 void vexa_thread_lock_synch(VexaOSMutex* synch_cs) {
   if (vexa_os_mutex_trylock(synch_cs) == 0) return;
   if (!vexa_thread_is_gc_unsafe_mode()) {
-    vexa_thread_lock_synch(synch_cs);
+    vexa_os_mutex_lock(synch_cs);
     return;
   }
   VEXA_ENTER_GC_SAFE;
-  vexa_thread_lock_synch(synch_cs);
+  vexa_os_mutex_lock(synch_cs);
   VEXA_EXIT_GC_SAFE;
 }
 
