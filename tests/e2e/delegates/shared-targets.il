@@ -1,0 +1,169 @@
+// Delegates over generic code that runs shared, built from method pointers
+// (`ldftn`) and invoked both through `callvirt Invoke` and through a method
+// pointer to Invoke itself (`ldftn Invoke; calli`): a generic method over
+// int32 and over a 24-byte struct (returned through a hidden buffer), and an
+// instance method of a generic class over that struct (the delegate's target
+// is its receiver). On the gsharedvt row the struct instantiations run one
+// gsharedvt body, which the method pointers reach through the transition
+// from the ordinary convention.
+// rows: plain gc-debug no-inline gsharedvt interp
+// expect-exit: 42
+.assembly extern System.Private.CoreLib {}
+.assembly SharedTargets {}
+
+.class public sequential ansi sealed beforefieldinit Big extends [System.Private.CoreLib]System.ValueType {
+  .field public int64 a
+  .field public int64 b
+  .field public int64 c
+}
+
+.class public auto ansi sealed IntFn extends [System.Private.CoreLib]System.MulticastDelegate {
+  .method public hidebysig specialname rtspecialname instance void .ctor(object o, native int m) runtime managed {}
+  .method public hidebysig newslot virtual instance int32 Invoke(int32 x) runtime managed {}
+}
+
+.class public auto ansi sealed BigFn extends [System.Private.CoreLib]System.MulticastDelegate {
+  .method public hidebysig specialname rtspecialname instance void .ctor(object o, native int m) runtime managed {}
+  .method public hidebysig newslot virtual instance valuetype Big Invoke(valuetype Big x) runtime managed {}
+}
+
+.class public auto ansi beforefieldinit Cell`1<T> extends [System.Private.CoreLib]System.Object {
+  .field public !T held
+  .method public specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+  // Keeps x and answers what it held before.
+  .method public hidebysig instance !T Swap(!T x) cil managed noinlining {
+    ldarg.0
+    ldfld !0 class Cell`1<!T>::held
+    ldarg.0
+    ldarg.1
+    stfld !0 class Cell`1<!T>::held
+    ret
+  }
+}
+
+.class public abstract sealed Program extends [System.Private.CoreLib]System.Object {
+  .method public static !!T Id<T>(!!T x) cil managed noinlining {
+    ldarg.0
+    ret
+  }
+
+  .method static valuetype Big make(int64 k) cil managed {
+    .locals init (valuetype Big v)
+    ldloca v
+    ldarg.0
+    stfld int64 Big::a
+    ldloca v
+    ldarg.0
+    ldc.i4.1
+    conv.i8
+    add
+    stfld int64 Big::b
+    ldloca v
+    ldarg.0
+    ldc.i4.2
+    conv.i8
+    add
+    stfld int64 Big::c
+    ldloc v
+    ret
+  }
+
+  // a + b + c of the struct.
+  .method static int64 sum(valuetype Big v) cil managed {
+    ldarga v
+    ldfld int64 Big::a
+    ldarga v
+    ldfld int64 Big::b
+    add
+    ldarga v
+    ldfld int64 Big::c
+    add
+    ret
+  }
+
+  .method public static int32 Main() cil managed {
+    .entrypoint
+    .maxstack 4
+    .locals init (class IntFn ints, class BigFn bigs, class Cell`1<valuetype Big> cell)
+    // Id<int32>, through callvirt Invoke and through a pointer to Invoke.
+    ldnull
+    ldftn !!0 Program::Id<int32>(!!0)
+    newobj instance void IntFn::.ctor(object, native int)
+    stloc ints
+    ldloc ints
+    ldc.i4.s 21
+    callvirt instance int32 IntFn::Invoke(int32)
+    ldc.i4.s 21
+    bne.un FAIL
+    ldloc ints
+    ldc.i4.s 22
+    ldftn instance int32 IntFn::Invoke(int32)
+    calli instance int32(int32)
+    ldc.i4.s 22
+    bne.un FAIL
+    // Id<Big>: 10 + 11 + 12, both ways.
+    ldnull
+    ldftn !!0 Program::Id<valuetype Big>(!!0)
+    newobj instance void BigFn::.ctor(object, native int)
+    stloc bigs
+    ldloc bigs
+    ldc.i4.s 10
+    conv.i8
+    call valuetype Big Program::make(int64)
+    callvirt instance valuetype Big BigFn::Invoke(valuetype Big)
+    call int64 Program::sum(valuetype Big)
+    ldc.i4.s 33
+    conv.i8
+    bne.un FAIL
+    ldloc bigs
+    ldc.i4.s 20
+    conv.i8
+    call valuetype Big Program::make(int64)
+    ldftn instance valuetype Big BigFn::Invoke(valuetype Big)
+    calli instance valuetype Big(valuetype Big)
+    call int64 Program::sum(valuetype Big)
+    ldc.i4.s 63
+    conv.i8
+    bne.un FAIL
+    // Cell<Big>.Swap bound to its cell: the first call answers the zeroed
+    // struct, the second the first call's argument.
+    newobj instance void class Cell`1<valuetype Big>::.ctor()
+    stloc cell
+    ldloc cell
+    ldftn instance !0 class Cell`1<valuetype Big>::Swap(!0)
+    newobj instance void BigFn::.ctor(object, native int)
+    stloc bigs
+    ldloc bigs
+    ldc.i4.3
+    conv.i8
+    call valuetype Big Program::make(int64)
+    callvirt instance valuetype Big BigFn::Invoke(valuetype Big)
+    call int64 Program::sum(valuetype Big)
+    brtrue FAIL
+    ldloc bigs
+    ldc.i4.5
+    conv.i8
+    call valuetype Big Program::make(int64)
+    ldftn instance valuetype Big BigFn::Invoke(valuetype Big)
+    calli instance valuetype Big(valuetype Big)
+    call int64 Program::sum(valuetype Big)
+    ldc.i4.s 12
+    conv.i8
+    bne.un FAIL
+    ldloc cell
+    ldfld !0 class Cell`1<valuetype Big>::held
+    call int64 Program::sum(valuetype Big)
+    ldc.i4.s 18
+    conv.i8
+    bne.un FAIL
+    ldc.i4.s 42
+    ret
+  FAIL:
+    ldc.i4.1
+    ret
+  }
+}
