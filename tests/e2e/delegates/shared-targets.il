@@ -5,7 +5,11 @@
 // instance method of a generic class over that struct (the delegate's target
 // is its receiver). On the gsharedvt row the struct instantiations run one
 // gsharedvt body, which the method pointers reach through the transition
-// from the ordinary convention.
+// from the ordinary convention. Over string (code shared by every reference
+// type) a method pointer is taken in one block and the delegate built from it
+// in another, by the delegate type's runtime constructor, which finds the
+// method from the code: a generic method, a static and an instance method of
+// a generic class.
 // rows: plain gc-debug no-inline gsharedvt interp
 // expect-exit: 42
 .assembly extern System.Private.CoreLib {}
@@ -27,6 +31,11 @@
   .method public hidebysig newslot virtual instance valuetype Big Invoke(valuetype Big x) runtime managed {}
 }
 
+.class public auto ansi sealed StrFn extends [System.Private.CoreLib]System.MulticastDelegate {
+  .method public hidebysig specialname rtspecialname instance void .ctor(object o, native int m) runtime managed {}
+  .method public hidebysig newslot virtual instance string Invoke(string x) runtime managed {}
+}
+
 .class public auto ansi beforefieldinit Cell`1<T> extends [System.Private.CoreLib]System.Object {
   .field public !T held
   .method public specialname rtspecialname instance void .ctor() cil managed {
@@ -43,11 +52,36 @@
     stfld !0 class Cell`1<!T>::held
     ret
   }
+
+  // Its argument, after asking the context for T (so that shared code needs it).
+  .method public hidebysig static !T Same(!T x) cil managed noinlining {
+    ldtoken !T
+    pop
+    ldarg.0
+    ret
+  }
 }
 
 .class public abstract sealed Program extends [System.Private.CoreLib]System.Object {
   .method public static !!T Id<T>(!!T x) cil managed noinlining {
     ldarg.0
+    ret
+  }
+
+  .method public static !!T Named<T>(!!T x) cil managed noinlining {
+    ldtoken !!T
+    pop
+    ldarg.0
+    ret
+  }
+
+  // Invokes the delegate over "s" and answers whether "s" came back.
+  .method static bool echoes(class StrFn f) cil managed {
+    ldarg.0
+    ldstr "s"
+    callvirt instance string StrFn::Invoke(string)
+    ldstr "s"
+    call bool [System.Private.CoreLib]System.String::op_Equality(string, string)
     ret
   }
 
@@ -88,7 +122,8 @@
   .method public static int32 Main() cil managed {
     .entrypoint
     .maxstack 4
-    .locals init (class IntFn ints, class BigFn bigs, class Cell`1<valuetype Big> cell)
+    .locals init (class IntFn ints, class BigFn bigs, class Cell`1<valuetype Big> cell, native int pointer,
+                  class Cell`1<string> strings)
     // Id<int32>, through callvirt Invoke and through a pointer to Invoke.
     ldnull
     ldftn !!0 Program::Id<int32>(!!0)
@@ -160,6 +195,42 @@
     ldc.i4.s 18
     conv.i8
     bne.un FAIL
+    // Named<string>, Cell<string>.Same and Cell<string>.Swap (bound to a
+    // cell), each built by the runtime constructor.
+    ldftn !!0 Program::Named<string>(!!0)
+    stloc pointer
+    br NAMED
+  NAMED:
+    ldnull
+    ldloc pointer
+    newobj instance void StrFn::.ctor(object, native int)
+    call bool Program::echoes(class StrFn)
+    brfalse FAIL
+    ldftn !0 class Cell`1<string>::Same(!0)
+    stloc pointer
+    br SAME
+  SAME:
+    ldnull
+    ldloc pointer
+    newobj instance void StrFn::.ctor(object, native int)
+    call bool Program::echoes(class StrFn)
+    brfalse FAIL
+    newobj instance void class Cell`1<string>::.ctor()
+    stloc strings
+    ldftn instance !0 class Cell`1<string>::Swap(!0)
+    stloc pointer
+    br SWAP
+  SWAP:
+    ldloc strings
+    ldloc pointer
+    newobj instance void StrFn::.ctor(object, native int)
+    call bool Program::echoes(class StrFn)
+    brtrue FAIL
+    ldloc strings
+    ldfld !0 class Cell`1<string>::held
+    ldstr "s"
+    call bool [System.Private.CoreLib]System.String::op_Equality(string, string)
+    brfalse FAIL
     ldc.i4.s 42
     ret
   FAIL:
