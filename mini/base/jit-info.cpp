@@ -88,6 +88,18 @@ VexaGenericSharingContext* vexa_jit_info_get_generic_sharing_context(VexaJitInfo
   return gi ? gi->generic_sharing_context : nullptr;
 }
 
+VexaGenericSharingContext* vexa_generic_sharing_context_of_kind(bool gsharedvt) {
+  // Two shared records, never written: the flag is all a record holds, so
+  // no compile allocates one (nor has one to free with dynamic methods).
+  static VexaGenericSharingContext shared{0}, gsharedvt_shared{1};
+  return gsharedvt ? &gsharedvt_shared : &shared;
+}
+
+bool mini_jit_info_is_gsharedvt(VexaJitInfo* ji) {
+  VexaGenericSharingContext* context = ji ? vexa_jit_info_get_generic_sharing_context(ji) : nullptr;
+  return context && context->is_gsharedvt;
+}
+
 VexaTryBlockHoleTableJitInfo* vexa_jit_info_get_try_block_hole_table_info(VexaJitInfo* ji) {
   return ji->has_try_block_holes ? part<VexaTryBlockHoleTableJitInfo>(ji, JIT_INFO_HAS_TRY_BLOCK_HOLES) : nullptr;
 }

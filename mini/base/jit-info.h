@@ -20,6 +20,13 @@ typedef struct VexaGenericSharingContext VexaGenericSharingContext;
 typedef struct VexaVarLocation VexaVarLocation;
 typedef struct VexaSeqPointInfo VexaSeqPointInfo;
 
+// What a shared method was compiled for: code shared over references (and,
+// with partial sharing, primitives), or gsharedvt code whose values of type
+// parameters have the size of each instantiation.
+struct VexaGenericSharingContext {
+  uint8_t is_gsharedvt;
+};
+
 
 typedef struct {
   uint32_t flags;
@@ -124,6 +131,10 @@ void vexa_jit_info_init(VexaJitInfo* ji, VexaMethod* method, void* code, int cod
 VexaMethod* vexa_jit_info_get_method(VexaJitInfo* ji);
 VexaGenericJitInfo* vexa_jit_info_get_generic_jit_info(VexaJitInfo* ji);
 VexaGenericSharingContext* vexa_jit_info_get_generic_sharing_context(VexaJitInfo* ji);
+// The record of one kind of sharing; every record of that kind is the same.
+VexaGenericSharingContext* vexa_generic_sharing_context_of_kind(bool gsharedvt);
+// Whether the record describes gsharedvt code (false for null).
+bool mini_jit_info_is_gsharedvt(VexaJitInfo* ji);
 VexaTryBlockHoleTableJitInfo* vexa_jit_info_get_try_block_hole_table_info(VexaJitInfo* ji);
 VexaArchEHJitInfo* vexa_jit_info_get_arch_eh_info(VexaJitInfo* ji);
 VexaThunkJitInfo* vexa_jit_info_get_thunk_info(VexaJitInfo* ji);

@@ -25,6 +25,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
+#include "mini/base/jit-info.h"
 #include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/interp-trace-hooks.h"
 #include "mini/ir/engine-services.h"
@@ -106,12 +107,27 @@ void lock_output() {
 
 void unlock_output() { output_lock.store(0, std::memory_order_release); }
 
-char kind_letter(VexaJitInfo* ji, void* return_address) {
-  if (!ji)
-    ji = mini_jit_info_table_find(return_address);
+// The JIT information of the traced code: the one passed in, else the one
+// of the code the trace call returns to.
+VexaJitInfo* traced_code(VexaJitInfo* ji, void* return_address) {
+  return ji ? ji : mini_jit_info_table_find(return_address);
+}
+
+char kind_letter(VexaJitInfo* ji) {
   if (!ji)
     return 'u';
   return ji->is_interp ? 'i' : 'c';
+}
+
+// gsharedvt code cannot tell the sizes of its values of type parameters
+// here, so its lines name the method and mark it instead of decoding them.
+// The line is left unflushed.
+bool printed_gsharedvt_line(VexaMethod* method, VexaJitInfo* ji) {
+  if (!(method->bits & VEXA_METHOD_IS_INFLATED) || !mini_jit_info_is_gsharedvt(ji))
+    return false;
+  printf(") <gsharedvt>\n");
+  unlock_output();
+  return true;
 }
 
 // A managed string as UTF-8 (empty for "", a marker when it cannot convert).
@@ -323,9 +339,12 @@ void vexa_trace_enter_method(VexaMethod* method, VexaJitInfo* ji, VexaProfilerCa
     return;
   print_prefix(indent_level++);
   lock_output();
-  printf("ENTER:%c ", kind_letter(ji, __builtin_return_address(0)));
+  ji = traced_code(ji, __builtin_return_address(0));
+  printf("ENTER:%c ", kind_letter(ji));
   print_full_name(method);
   printf("(");
+  if (printed_gsharedvt_line(method, ji))
+    return;
   VexaMethodSignature* sig = vexa_method_signature(method);
   if (sig->hasthis) {
     print_this(method, ctx);
@@ -351,9 +370,12 @@ void vexa_trace_leave_method(VexaMethod* method, VexaJitInfo* ji, VexaProfilerCa
     return;
   print_prefix(--indent_level);
   lock_output();
-  printf("LEAVE:%c ", kind_letter(ji, __builtin_return_address(0)));
+  ji = traced_code(ji, __builtin_return_address(0));
+  printf("LEAVE:%c ", kind_letter(ji));
   print_full_name(method);
   printf("(");
+  if (printed_gsharedvt_line(method, ji))
+    return;
   void* result = ctx ? mini_profiler_context_get_result(ctx) : nullptr;
   print_result(vexa_method_signature(method), static_cast<uint8_t*>(result));
   mini_profiler_context_free_buffer(result);
@@ -367,7 +389,7 @@ void vexa_trace_tail_method(VexaMethod* method, VexaJitInfo* ji, VexaMethod* tar
     return;
   print_prefix(--indent_level);
   lock_output();
-  printf("TAILC:%c ", kind_letter(ji, __builtin_return_address(0)));
+  printf("TAILC:%c ", kind_letter(traced_code(ji, __builtin_return_address(0))));
   print_full_name(method);
   printf("->");
   print_full_name(target);

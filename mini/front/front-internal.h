@@ -230,6 +230,11 @@ bool gsharedvt_opcode_gate(State& s);
 // unbox, unbox.any and the receiver of a constrained call over such a parameter,
 // with the instantiation's class from the generic context.
 VexaClass* shared_primitive_class(State& s, VexaClass* klass);
+// Whether the opcode reads, writes, zeroes or indexes a value of its class by
+// the class's layout (element access, object loads, stores and copies,
+// initobj, and ldloca, which the front end fuses with initobj): shared code
+// does these by the layout of what the type parameter stands for.
+bool accesses_value_by_layout(int cil_op);
 VexaClass* operand_class_of_shared_code(State& s, VexaClass* klass);
 VexaInst* emit_shared_box(State& s, VexaInst* value, VexaClass* klass, VexaClass* primitive);
 bool push_shared_box(State& s, VexaInst* value, VexaClass* klass, VexaClass* primitive);

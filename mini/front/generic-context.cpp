@@ -426,21 +426,8 @@ bool class_context_gate(State& s, VexaClass* klass) {
   }
   // A gsharedvt value is zeroed, loaded, stored and indexed by the size its
   // instantiation gives.
-  switch (s.cil_op) {
-    case CEE_INITOBJ:
-    case CEE_LDLOCA:
-    case CEE_LDLOCA_S:
-    case CEE_LDELEM:
-    case CEE_STELEM:
-    case CEE_LDELEMA:
-    case CEE_LDOBJ:
-    case CEE_STOBJ:
-    case CEE_CPOBJ:
-      handled = handled || (s.cfg->gsharedvt && mini_is_gsharedvt_variable_type(&klass->byval_arg));
-      break;
-    default:
-      break;
-  }
+  if (accesses_value_by_layout(s.cil_op) && s.cfg->gsharedvt && mini_is_gsharedvt_variable_type(&klass->byval_arg))
+    handled = true;
   return context_gate(s, used, handled);
 }
 

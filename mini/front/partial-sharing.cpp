@@ -44,8 +44,8 @@ VexaClass* shared_primitive_class(State& s, VexaClass* klass) {
   return !under->byref__ && vexa_type_is_primitive(under) ? vexa_class_from_vexa_type_internal(under) : nullptr;
 }
 
-VexaClass* operand_class_of_shared_code(State& s, VexaClass* klass) {
-  switch (s.cil_op) {
+bool accesses_value_by_layout(int cil_op) {
+  switch (cil_op) {
     case CEE_LDELEM:
     case CEE_STELEM:
     case CEE_LDELEMA:
@@ -55,12 +55,17 @@ VexaClass* operand_class_of_shared_code(State& s, VexaClass* klass) {
     case CEE_INITOBJ:
     case CEE_LDLOCA:
     case CEE_LDLOCA_S:
-      if (VexaClass* primitive = shared_primitive_class(s, klass))
-        return primitive;
-      return klass;
+      return true;
     default:
-      return klass;
+      return false;
   }
+}
+
+VexaClass* operand_class_of_shared_code(State& s, VexaClass* klass) {
+  if (!accesses_value_by_layout(s.cil_op))
+    return klass;
+  VexaClass* primitive = shared_primitive_class(s, klass);
+  return primitive ? primitive : klass;
 }
 
 VexaInst* emit_shared_box(State& s, VexaInst* value, VexaClass* klass, VexaClass* primitive) {

@@ -10,8 +10,8 @@
 #   // env: NAME=VALUE       an environment variable of the run (repeatable; after the row's own)
 # Without a source (ARGS given instead), the expectations come from the
 # EXPECT_* variables, so that the host's own command-line cases use the same
-# comparison; EXPECT_STDOUT_HAS asks for a line of standard output that
-# contains the text, and EXPECT_TIMING for the --timing line on standard error
+# comparison; EXPECT_STDOUT_HAS (and EXPECT_STDOUT_HAS_1 ... _15 for more)
+# asks for a line of standard output that contains the text, and EXPECT_TIMING for the --timing line on standard error
 # (a JSON object with its five numeric fields).
 #
 # ROW_OPTIONS: vexa-run's options of the row (e.g. --interpreter), before the
@@ -112,10 +112,19 @@ if(have_stdout)
   endif()
 endif()
 
-foreach(text IN LISTS EXPECT_STDOUT_HAS)
-  string(FIND "${out}" "${text}" at)
-  if(at EQUAL -1)
-    list(APPEND failures "standard output lacks: ${text}")
+# Each text arrives as a variable of its own (EXPECT_STDOUT_HAS,
+# EXPECT_STDOUT_HAS_1, ...): a text with an unbalanced bracket would swallow
+# the list separators after it.
+set(has_names EXPECT_STDOUT_HAS)
+foreach(i RANGE 1 15)
+  list(APPEND has_names EXPECT_STDOUT_HAS_${i})
+endforeach()
+foreach(name IN LISTS has_names)
+  if(DEFINED ${name})
+    string(FIND "${out}" "${${name}}" at)
+    if(at EQUAL -1)
+      list(APPEND failures "standard output lacks: ${${name}}")
+    endif()
   endif()
 endforeach()
 

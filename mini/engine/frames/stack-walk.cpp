@@ -126,6 +126,14 @@ VexaMethod* actual_method_of(const VexaStackFrameInfo& frame, VexaContext* ctx, 
   return get_method_from_stack_frame(frame.ji, vexa_get_generic_info_from_stack_frame(frame.ji, ctx));
 }
 
+// Whether `vexa_get_frame_info` counts the frame: plain methods,
+// managed-to-native wrappers and dynamic methods; other wrappers are passed
+// over.
+bool counts_as_frame(const VexaStackFrameInfo& frame) {
+  int kind = vexa_method_wrapper_type(frame.method);
+  return kind == VEXA_WRAPPER_NONE || kind == VEXA_WRAPPER_MANAGED_TO_NATIVE || kind == VEXA_WRAPPER_DYNAMIC_METHOD;
+}
+
 }  // namespace
 
 extern "C" {
@@ -364,18 +372,18 @@ bool vexa_get_frame_info(int32_t skip, VexaMethod** out_method, int32_t* out_nat
     memset(&frame, 0, sizeof frame);
     if (!unwinder_unwind_frame(&unwinder, jit_tls, &ctx, &new_ctx, &lmf, nullptr, &frame))
       return false;
-    ctx = new_ctx;
     vexa_assert_text(frame.type <= VEXA_FRAME_JIT_ENTRY, "frame kind");
-    if (frame.type != VEXA_FRAME_MANAGED && frame.type != VEXA_FRAME_INTERP)
+    bool counted = (frame.type == VEXA_FRAME_MANAGED || frame.type == VEXA_FRAME_INTERP) && frame.method &&
+                   counts_as_frame(frame);
+    if (!counted || skip-- > 0) {
+      ctx = new_ctx;
       continue;
-    if (!frame.method)
-      continue;
-    int kind = vexa_method_wrapper_type(frame.method);
-    if (kind != VEXA_WRAPPER_NONE && kind != VEXA_WRAPPER_MANAGED_TO_NATIVE && kind != VEXA_WRAPPER_DYNAMIC_METHOD)
-      continue;
-    if (skip-- > 0)
-      continue;
-    *out_method = frame.actual_method ? frame.actual_method : frame.method;
+    }
+    // A JIT frame of shared code names its instantiation through the generic
+    // context it keeps, read from the frame's own registers (before the
+    // unwind replaced them with the caller's).
+    *out_method = frame.actual_method ? frame.actual_method
+                                      : actual_method_of(frame, &ctx, VEXA_UNWIND_LOOKUP_ACTUAL_METHOD);
     *out_native_offset = frame.native_offset;
     return true;
   }

@@ -112,7 +112,8 @@ void vexa_runtime_walk_stack_with_ctx(VexaStackWalk func, VexaContext* start_ctx
                                       void* user_data);
 void vexa_walk_stack_with_state(VexaStackWalk func, VexaUnwindState* state, int unwind_options, void* user_data);
 void vexa_walk_stack(VexaStackWalk func, int unwind_options, void* user_data);
-// The skip-th counted managed frame above the caller.
+// The skip-th counted managed frame above the caller; a frame of shared
+// generic code answers the instantiation it runs for.
 bool vexa_get_frame_info(int32_t skip, VexaMethod** out_method, int32_t* out_native_offset);
 
 // The IL offset of the sequence point at or before a native offset, or -1;

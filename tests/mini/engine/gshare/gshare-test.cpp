@@ -79,6 +79,18 @@ VexaType* own_param(VexaClass* definition) {
   return vexa_class_try_get_generic_container(definition)->context.class_inst->type_argv[0];
 }
 
+// A reference type no earlier call answered (string[], string[][], ...): a
+// method instantiated over it has a method context nothing has filled yet,
+// however often the test runs in the process.
+VexaClass* fresh_reference_class() {
+  static int depth = 0;
+  VexaClass* klass = vexa_defaults.string_class;
+  for (int i = 0; i <= depth; ++i)
+    klass = vexa_class_create_array(klass, 1);
+  ++depth;
+  return klass;
+}
+
 // Partial sharing on for one scope (the debug option's switch).
 struct PartialSharing {
   PartialSharing() { vexa_set_partial_sharing_supported(1); }
@@ -277,18 +289,19 @@ TEST(Rgctx, KindNamesArraySizesAndPatchKinds) {
 TEST(Rgctx, MethodRgctxIsFilledOnceInlineThenOverflow) {
   host_runtime::ManagedScope managed;
   VexaMethod* eight = method_of(fixture_class("Methods"), "Eight", 0);
-  VexaMethod* over_string = method_instance(eight, {string_type()});
-  VexaType* t = first_method_arg(shared_of(over_string));
+  VexaClass* arg = fresh_reference_class();
+  VexaMethod* over_arg = method_instance(eight, {&arg->byval_arg});
+  VexaType* t = first_method_arg(shared_of(over_arg));
   VexaClass* t_class = vexa_class_from_vexa_type_internal(t);
   VexaType* t_array = &vexa_class_create_array(t_class, 1)->byval_arg;
 
-  auto* mrgctx = static_cast<VexaMrgctx*>(mini_method_get_rgctx(over_string));
+  auto* mrgctx = static_cast<VexaMrgctx*>(mini_method_get_rgctx(over_arg));
   ASSERT_NE(mrgctx, nullptr);
-  EXPECT_EQ(mini_method_get_rgctx(over_string), mrgctx);  // one per method
-  EXPECT_EQ(mrgctx->method, over_string);
+  EXPECT_EQ(mini_method_get_rgctx(over_arg), mrgctx);  // one per method
+  EXPECT_EQ(mrgctx->method, over_arg);
   EXPECT_EQ(mrgctx->entries, nullptr);
 
-  VexaClass* string_array = vexa_class_create_array(vexa_defaults.string_class, 1);
+  VexaClass* arg_array = vexa_class_create_array(arg, 1);
   VexaRgctxInfoTemplate entries[] = {
       {VEXA_RGCTX_INFO_KLASS, t, nullptr},
       {VEXA_RGCTX_INFO_KLASS, t_array, nullptr},
@@ -299,26 +312,26 @@ TEST(Rgctx, MethodRgctxIsFilledOnceInlineThenOverflow) {
       {VEXA_RGCTX_INFO_CLASS_IS_REF_OR_CONTAINS_REFS, t, nullptr},
       {VEXA_RGCTX_INFO_VTABLE, t_array, nullptr},
   };
-  VexaGSharedMethodInfo info{shared_of(over_string), entries, 8, 8};
+  VexaGSharedMethodInfo info{shared_of(over_arg), entries, 8, 8};
   mini_init_method_rgctx(mrgctx, &info);
   ASSERT_NE(mrgctx->entries, nullptr);
-  EXPECT_EQ(mrgctx->infos[0], vexa_defaults.string_class);
-  EXPECT_EQ(mrgctx->infos[1], string_array);
+  EXPECT_EQ(mrgctx->infos[0], arg);
+  EXPECT_EQ(mrgctx->infos[1], arg_array);
   auto* type = static_cast<VexaType*>(mrgctx->infos[2]);
-  EXPECT_EQ(type->type, VEXA_TYPE_STRING);
-  EXPECT_EQ(mrgctx->infos[3], vexa_defaults.string_class);
+  EXPECT_EQ(vexa_class_from_vexa_type_internal(type), arg);
+  EXPECT_EQ(mrgctx->infos[3], arg);
   EXPECT_EQ((intptr_t)mrgctx->infos[4], 8);
   EXPECT_EQ((intptr_t)mrgctx->infos[5], 2);
   EXPECT_EQ((intptr_t)mrgctx->entries[0], 2);
   VexaError error;
-  EXPECT_EQ(mrgctx->entries[1], vexa_class_vtable_checked(string_array, &error));
+  EXPECT_EQ(mrgctx->entries[1], vexa_class_vtable_checked(arg_array, &error));
 
   // Filled: a second call with other entries changes nothing.
   void** overflow = mrgctx->entries;
   entries[0] = {VEXA_RGCTX_INFO_KLASS, t_array, nullptr};
   mini_init_method_rgctx(mrgctx, &info);
   EXPECT_EQ(mrgctx->entries, overflow);
-  EXPECT_EQ(mrgctx->infos[0], vexa_defaults.string_class);
+  EXPECT_EQ(mrgctx->infos[0], arg);
 }
 
 TEST(Rgctx, FieldOffsetsKeepZeroForUnfilled) {
@@ -465,13 +478,14 @@ TEST(Rgctx, MethodSlotsStartInTheRecordThenChain) {
   set_slot_once(own, 1, 0, m, VEXA_RGCTX_INFO_KLASS);
   set_slot_once(own, 1, 1, m, VEXA_RGCTX_INFO_TYPE);
 
-  VexaMethod* picked = method_instance(method_of(instance(own, {string_type()}), "Pick", 1), {object_type()});
+  VexaClass* arg = fresh_reference_class();
+  VexaMethod* picked = method_instance(method_of(instance(own, {string_type()}), "Pick", 1), {&arg->byval_arg});
   auto* mrgctx = static_cast<VexaMrgctx*>(mini_method_get_rgctx(picked));
   ASSERT_NE(mrgctx, nullptr);
   VexaError error;
-  EXPECT_EQ(vexa_method_fill_runtime_generic_context(mrgctx, 0, &error), vexa_defaults.object_class);
+  EXPECT_EQ(vexa_method_fill_runtime_generic_context(mrgctx, 0, &error), arg);
   auto** words = reinterpret_cast<void**>(mrgctx);
-  EXPECT_EQ(words[5], vexa_defaults.object_class);  // slot 0 sits in the record
+  EXPECT_EQ(words[5], arg);  // slot 0 sits in the record
   EXPECT_EQ(words[4], nullptr);
   void* type = vexa_method_fill_runtime_generic_context(mrgctx, 1, &error);
   auto** next = static_cast<void**>(words[4]);

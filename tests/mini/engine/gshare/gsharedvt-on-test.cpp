@@ -14,6 +14,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
+#include "mini/base/jit-info.h"
 #include "mini/base/optimization-flags.h"
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/seams/compile-pipeline.h"
@@ -154,6 +155,8 @@ TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
     ASSERT_NE(cfg, nullptr) << row.what;
     EXPECT_EQ(cfg->exception_type, VEXA_EXCEPTION_NONE) << row.what;
     EXPECT_EQ(cfg->gsharedvt != 0, row.gsharedvt) << row.what;
+    // The JIT information says so too (stack walks and traces read it there).
+    EXPECT_EQ(mini_jit_info_is_gsharedvt(cfg->jit_info), row.gsharedvt) << row.what;
     EXPECT_EQ(cfg->method, row.compiled) << row.what;
     vexa_destroy_compile(cfg);
   }

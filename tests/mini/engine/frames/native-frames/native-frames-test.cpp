@@ -2,9 +2,10 @@
 // while the native function runs, the thread's chain of last-managed-frame
 // records starts with the wrapper's record, linked to the record in effect
 // at the call; a stack walk from the native function reaches the managed
-// caller; an exception the native function raises reaches the caller's
-// catch, and the chain is back where it was after every call, returned from
-// or unwound through, however many times it is done.
+// caller (and the frame-info callback names shared generic callers by their
+// instantiation); an exception the native function raises reaches the
+// caller's catch, and the chain is back where it was after every call,
+// returned from or unwound through, however many times it is done.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "eglib/glib.h"
 #include "host-runtime-tests.h"
 #include "metadata/loader/domain.h"
 #include "metadata/objects/object.h"
@@ -24,6 +26,7 @@
 #include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/seams/jit-thread-state.h"
 #include "mini/base/jit-info.h"
+#include "utils/type-system-names.h"
 
 namespace {
 
@@ -66,6 +69,23 @@ void raise_from_native() {
 
 void return_from_native() { observe(); }
 
+// The methods the frame-info callback answers for the first frames above the
+// native function.
+std::vector<std::string> frame_info_methods;
+
+void frame_info_from_native() {
+  frame_info_methods.clear();
+  for (int32_t skip = 0; skip < 4; ++skip) {
+    VexaMethod* method = nullptr;
+    int32_t offset = -1;
+    if (!vexa_get_frame_info(skip, &method, &offset))
+      break;
+    char* name = vexa_method_full_name(method, true);
+    frame_info_methods.push_back(name ? name : "(null)");
+    vexaeg_g_free(name);
+  }
+}
+
 void* resolve(const char* library, const char* entry) {
   if (strcmp(library, "native-frames"))
     return nullptr;
@@ -73,6 +93,8 @@ void* resolve(const char* library, const char* entry) {
     return reinterpret_cast<void*>(&raise_from_native);
   if (!strcmp(entry, "return_from_native"))
     return reinterpret_cast<void*>(&return_from_native);
+  if (!strcmp(entry, "frame_info_from_native"))
+    return reinterpret_cast<void*>(&frame_info_from_native);
   return nullptr;
 }
 
@@ -141,6 +163,18 @@ TEST_F(NativeFrames, RaisingFromNativeCodeAThousandTimesLeavesTheChainAsItWas) {
   // The chain still serves a call after the loop.
   EXPECT_EQ(run("CallReturn"), 7);
   EXPECT_TRUE(seen.all_linked);
+}
+
+// Frames of code shared over reference types are named by the instantiation
+// they run for, read from the generic context each frame keeps: the receiver
+// of an instance method, the method context of a generic method.
+TEST_F(NativeFrames, FrameInfoNamesTheInstantiationOfSharedFrames) {
+  EXPECT_EQ(run("FromSharedCode"), 7);
+  ASSERT_EQ(frame_info_methods.size(), 4u);
+  EXPECT_NE(frame_info_methods[0].find("FrameInfo"), std::string::npos) << "the platform invoke's own frame";
+  EXPECT_EQ(frame_info_methods[1], "NativeFrames.Holder`1<string>:Where ()");
+  EXPECT_EQ(frame_info_methods[2], "NativeFrames.Calls:Generic<string> ()");
+  EXPECT_EQ(frame_info_methods[3], "NativeFrames.Calls:FromSharedCode ()");
 }
 
 }  // namespace

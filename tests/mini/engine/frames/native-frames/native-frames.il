@@ -8,6 +8,7 @@
   .class public auto ansi abstract sealed beforefieldinit Calls extends [System.Private.CoreLib]System.Object {
     .method public static pinvokeimpl("native-frames" as "raise_from_native" cdecl) void Raise() preservesig {}
     .method public static pinvokeimpl("native-frames" as "return_from_native" cdecl) void Return() preservesig {}
+    .method public static pinvokeimpl("native-frames" as "frame_info_from_native" cdecl) void FrameInfo() preservesig {}
 
     // 1 when Raise throws and the exception is caught here, 0 when it returns.
     .method public static int32 CatchRaised() cil managed noinlining {
@@ -54,6 +55,37 @@
       .maxstack 1
       call void NativeFrames.Calls::Return()
       ldc.i4.7
+      ret
+    }
+
+    // Two frames of shared code, each over string: a generic method and an
+    // instance method of a generic class, the innermost asking for the frames
+    // above the native function. 7 when it comes back.
+    .method public static int32 FromSharedCode() cil managed noinlining {
+      .maxstack 1
+      call void NativeFrames.Calls::Generic<string>()
+      ldc.i4.7
+      ret
+    }
+
+    .method public static void Generic<T>() cil managed noinlining {
+      .maxstack 1
+      newobj instance void class NativeFrames.Holder`1<!!T>::.ctor()
+      callvirt instance void class NativeFrames.Holder`1<!!T>::Where()
+      ret
+    }
+  }
+
+  .class public auto ansi beforefieldinit Holder`1<T> extends [System.Private.CoreLib]System.Object {
+    .method public specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ret
+    }
+
+    .method public instance void Where() cil managed noinlining {
+      .maxstack 0
+      call void NativeFrames.Calls::FrameInfo()
       ret
     }
   }
