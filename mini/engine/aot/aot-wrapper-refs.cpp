@@ -98,7 +98,9 @@ bool settle(Reader& r, VexaAotMethodRef* ref, VexaMethod* target, VexaMethod* bu
 }
 
 // Payloads that only describe a target: without one there is nothing to build.
-bool need_target(Reader& r, VexaMethod* target) { return target || r.fail("a wrapper reference needs a method to match"); }
+bool need_target(Reader& r, VexaMethod* target) {
+  return target || r.fail("a wrapper reference needs a method to match");
+}
 
 bool signature_matches(Reader& r, VexaMethodSignature* target_sig) {
   VexaMethodSignature* sig = r.signature(target_sig);
@@ -186,7 +188,8 @@ bool managed_to_native_ref(Reader& r, VexaAotMethodRef* ref, VexaMethod* target)
     if (id < 0 || id >= VEXA_JIT_ICALL_count) return r.fail("a JIT internal-call id is out of range");
     VexaJitICallInfo* info = &vexa_jit_icall_info[id];
     if (!info->func) return r.fail("a JIT internal call is not registered");
-    return settle(r, ref, target, vexa_marshal_get_icall_wrapper(info, 1), "an internal-call wrapper could not be built");
+    return settle(r, ref, target, vexa_marshal_get_icall_wrapper(info, 1),
+                  "an internal-call wrapper could not be built");
   }
   VexaMethod* m = r.method();
   if (!m) return false;
@@ -225,9 +228,17 @@ bool managed_to_managed_ref(Reader& r, VexaAotMethodRef* ref, VexaMethod* target
       ref->method = target;
       return true;
     }
+    case WRAPPER_SUBTYPE_ELEMENT_ADDR: {
+      int32_t rank, elem_size;
+      if (!r.value(&rank) || !r.value(&elem_size)) return false;
+      if (rank < 1 || rank > 32 || elem_size < 0)
+        return r.fail("an element-address helper's rank or size is out of range");
+      return settle(r, ref, target, vexa_marshal_get_array_address(rank, elem_size),
+                    "an element-address helper could not be built");
+    }
     default:
-      // Subtypes without a wrapper of their own (the element-address helper
-      // is not built here) name no method: the core library's token 0.
+      // Subtypes without a wrapper of their own name no method: the core
+      // library's token 0.
       ref->image = vexa_defaults.corlib;
       ref->token = 0;
       return !target;
@@ -249,7 +260,8 @@ bool stelemref_ref(Reader& r, VexaAotMethodRef* ref, VexaMethod* target) {
   if (!r.value(&subtype)) return false;
   if (subtype == WRAPPER_SUBTYPE_NONE)
     return settle(r, ref, target, linked(vexa_marshal_get_stelemref), "the stelemref helper could not be built");
-  if (subtype != WRAPPER_SUBTYPE_VIRTUAL_STELEMREF) return invalid_subtype(r, "Invalid STELEMREF subtype %d: %s", subtype);
+  if (subtype != WRAPPER_SUBTYPE_VIRTUAL_STELEMREF)
+    return invalid_subtype(r, "Invalid STELEMREF subtype %d: %s", subtype);
   if (!r.value(&kind)) return false;
   if (kind < 0 || kind >= STELEMREF_KIND_COUNT) return r.fail("a stelemref kind is out of range");
   return settle(r, ref, target, linked(vexa_marshal_get_virtual_stelemref_wrapper, kind),
@@ -361,7 +373,8 @@ extern "C" bool vexa_aot_decode_wrapper_ref(VexaAotModule* amodule, VexaAotMetho
     case VEXA_WRAPPER_SYNCHRONIZED: {
       VexaMethod* m = r.method();
       if (!m) return false;
-      ok = settle(r, ref, target, vexa_marshal_get_synchronized_wrapper(m), "a synchronized wrapper could not be built");
+      ok = settle(r, ref, target, vexa_marshal_get_synchronized_wrapper(m),
+                  "a synchronized wrapper could not be built");
       break;
     }
     case VEXA_WRAPPER_CASTCLASS:

@@ -366,6 +366,7 @@ TEST(AotDecode, DamagedWrapperReferences) {
       {"accessor name running past the blob", cat({{14, 33}, plain, {0, 9, 'a'}}), "member name lies outside"},
       {"accessor name without its end", cat({{14, 33}, plain, {0, 1, 'a', 'b'}}), "member name lies outside"},
       {"array helper name past the blob", cat({{7, 24, 1, 1}, plain, {0x7f}}), "is damaged"},
+      {"element address of rank 0", {7, 1, 0, 4}, "rank or size is out of range"},
       {"synchronized wrapper of a missing method", {8, 0x7f}, "Bad method token 0x0600007f"},
       {"runtime invoke without a method to match", cat({{4, 13}, plain}), "needs a method to match"},
       {"a builder this program does not link (write barrier)", {13}, "the write barrier is missing"},

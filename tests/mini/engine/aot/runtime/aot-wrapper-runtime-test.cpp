@@ -93,6 +93,7 @@ TEST(AotWrapperRuntime, ReferencesNameTheRuntimesWrappers) {
       {"virtual stelemref of kind 2", {11, 3, 2}, vexa_marshal_get_virtual_stelemref_wrapper(2), false},
       {"write barrier", {13}, vexa_gc_get_write_barrier(), false},
       {"isinst with cache", {10, 10}, vexa_marshal_get_isinst_with_cache(), false},
+      {"element address of rank 2, size 4", {7, 1, 2, 4}, vexa_marshal_get_array_address(2, 4), false},
       {"direct runtime invoke", cat({{4, 13}, plain}), vexa_marshal_get_runtime_invoke_full(answer, 0, 1), true},
       {"native-to-managed, no delegate class", cat({{5}, plain, {0}}), native_entry, false},
       {"ptr-to-structure of a class", {14, 7, 1, (uint8_t)(point->type_token & 0xffffff)},
