@@ -30,14 +30,34 @@
       stfld string System.Exception::_message
       ret
     }
+    .method public hidebysig specialname rtspecialname instance void .ctor(string message, class System.Exception innerException) cil managed {
+      ldarg.0
+      ldarg.1
+      call instance void System.Exception::.ctor(string)
+      ldarg.0
+      ldarg.2
+      stfld class System.Exception System.Exception::_innerException
+      ret
+    }
     .method public hidebysig newslot specialname virtual instance string get_Message() cil managed {
       ldarg.0
       ldfld string System.Exception::_message
       ret
     }
-    // No text of its own: the runtime writes an exception's type, message and
-    // trace itself when ToString gives none (unhandled-exception reports).
-    .method public hidebysig virtual instance string ToString() cil managed { ldnull ret }
+    .method public hidebysig specialname instance class System.Exception get_InnerException() cil managed {
+      ldarg.0
+      ldfld class System.Exception System.Exception::_innerException
+      ret
+    }
+    // The type's full name, ": " and the message when there is one, the inner
+    // exception's text after " ---> ", then the trace, one frame a line: the
+    // text the runtime's unhandled-exception report prints.
+    .method public hidebysig virtual instance string ToString() cil managed {
+      ldarg.0
+      call string System.Exception::GetExceptionText(class System.Exception)
+      ret
+    }
+    .method private hidebysig static string GetExceptionText(class System.Exception exc) cil managed internalcall {}
   }
   .class public auto ansi serializable beforefieldinit SystemException extends System.Exception {
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {

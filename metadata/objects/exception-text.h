@@ -22,11 +22,17 @@ char* vexa_exception_to_string_text(VexaObject* exc, VexaExceptionTextStatus* st
 // UTF-8 text; null when there is none or get_Message throws.
 char* vexa_exception_message_text(VexaObject* exc);
 
-// The exception's text when its ToString gives none (the core library's
-// Object.ToString answers null and Exception declares no ToString of its
-// own): the type's full name, ": " and the message when there is one, then,
-// when `trace` is not empty, a new line and the trace.
+// The exception's text when its ToString gives none (an object whose class
+// does not derive from Exception): the type's full name, ": " and the
+// message when there is one, then, when `trace` is not empty, a new line and
+// the trace.
 char* vexa_exception_text_without_to_string(VexaObject* exc, const char* trace);
+
+// The execution engine's text of an exception's recorded trace (one frame a
+// line, indented by two spaces, inlined callees included; newly allocated),
+// which Exception.ToString uses; without one it walks the trace frame by frame.
+typedef char* (*VexaExceptionTraceText)(VexaObject* exc);
+void vexa_install_exception_trace_text(VexaExceptionTraceText func);
 
 // Prints "\nUnhandled Exception:\n<text>\n" on standard error (the two
 // preallocated exceptions by name, one with native trace addresses by its

@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <atomic>
+
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
@@ -14,6 +16,8 @@
 #include "metadata/loader/domain.h"
 #include "metadata/objects/exception-text.h"
 #include "metadata/objects/exceptions.h"
+#include "metadata/objects/icall-raw.h"
+#include "metadata/objects/object.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "metadata/diagnostics/runtime-services.h"
@@ -28,6 +32,7 @@ struct Hook {
   void* user_data;
 };
 Hook unhandled_hook = {nullptr, nullptr};
+std::atomic<VexaExceptionTraceText> trace_text_func{nullptr};
 
 // The state of the frame appender.
 struct FrameText {
@@ -94,9 +99,51 @@ char* indented_managed_trace(VexaObject* exc) {
   return vexaeg_g_string_free(trace.text, false);
 }
 
+// How deep a chain of inner exceptions is followed; a longer one (or a cycle
+// made through reflection) ends in "...".
+constexpr int kMaxInnerDepth = 32;
+
+// An exception's text as its ToString gives it: the text of the report
+// without ToString, with " ---> ", the inner exception's text and an end line
+// after the message when there is an inner exception.
+char* exception_text(VexaObjectHandle exc, int depth) {
+  VexaExceptionTraceText trace_text = trace_text_func.load(std::memory_order_acquire);
+  char* trace = trace_text ? trace_text(*exc) : indented_managed_trace(*exc);
+  VexaClassField* inner_field = exception_field("_innerException");
+  VexaObject* inner =
+      inner_field ? *reinterpret_cast<VexaObject**>(reinterpret_cast<char*>(*exc) + inner_field->offset) : nullptr;
+  if (!inner) {
+    char* text = vexa_exception_text_without_to_string(*exc, trace);
+    vexaeg_g_free(trace);
+    return text;
+  }
+  char* inner_text = depth < kMaxInnerDepth ? exception_text(vexa_handle_new(inner, nullptr), depth + 1)
+                                            : vexaeg_g_strdup("...");
+  size_t len = strlen(inner_text);
+  while (len && inner_text[len - 1] == '\n') inner_text[--len] = 0;
+  char* type = vexa_type_get_full_name((*exc)->vtable->klass);
+  char* message = vexa_exception_message_text(*exc);
+  char* text = vexaeg_g_strdup_printf("%s%s%s ---> %s\n  --- End of inner exception stack trace ---%s%s", type,
+                                      message && *message ? ": " : "", message ? message : "", inner_text,
+                                      *trace ? "\n" : "", trace);
+  vexaeg_g_free(message);
+  vexaeg_g_free(type);
+  vexaeg_g_free(inner_text);
+  vexaeg_g_free(trace);
+  return text;
+}
+
 }  // namespace
 
 extern "C" {
+
+VexaObjectHandle ves_icall_System_Exception_GetExceptionText(VexaObjectHandle exc, VexaError* error) {
+  if (!*exc) return vexa_new_null();
+  char* text = exception_text(exc, 0);
+  VexaObjectHandle result = vexa_string_new_handle(text, error);
+  vexaeg_g_free(text);
+  return result;
+}
 
 char* vexa_exception_text_without_to_string(VexaObject* exc, const char* trace) {
   char* type = vexa_type_get_full_name(exc->vtable->klass);
@@ -181,6 +228,10 @@ char* vexa_exception_handle_get_native_backtrace(VexaObjectHandle exc) {
   return vexaeg_g_string_free(text, false);
 }
 
+void vexa_install_exception_trace_text(VexaExceptionTraceText func) {
+  trace_text_func.store(func, std::memory_order_release);
+}
+
 void vexa_install_unhandled_exception_hook(VexaUnhandledExceptionFunc func, void* user_data) {
   unhandled_hook = {func, user_data};
 }
@@ -212,12 +263,8 @@ void vexa_print_unhandled_exception_internal(VexaObject* exc) {
     vexa_stack_mark_pop(nullptr, &mark);
   } else {
     VexaExceptionTextStatus status;
+    // What ToString gives; nothing when it gives null or text that is not UTF-16.
     text = vexa_exception_to_string_text(exc, &status);
-    if (!text && status == VEXA_EXCEPTION_TEXT_NULL) {
-      char* trace = indented_managed_trace(exc);
-      text = vexa_exception_text_without_to_string(exc, trace);
-      vexaeg_g_free(trace);
-    }
     if (!text) text = vexaeg_g_strdup("");
   }
   fprintf(stderr, "\nUnhandled Exception:\n%s\n", text);

@@ -4,6 +4,7 @@
 // end of the blob; a decoder that would read past it fails with a bad-image
 // error naming the module.
 #include "mini/engine/aot/aot-decode.h"
+#include "mini/engine/aot/aot-wrapper-refs.h"
 
 #include <string.h>
 
@@ -27,7 +28,6 @@
 #include "metadata/types/method.h"
 #include "mini/engine/seams/patch-targets.h"
 #include "mini/engine/seams/trampoline-creation.h"
-#include "utils/assert-text.h"
 
 namespace {
 
@@ -38,8 +38,6 @@ constexpr int kMethodRefWrapper = 252;
 constexpr int kMethodRefMethodSpec = 253;
 constexpr int kMethodRefToken = 254;
 constexpr int kMethodRefIndirect = 255;
-constexpr int kWrapperOther = 14;
-constexpr int kWrapperSubtypeArrayAccessor = 23;
 constexpr int kMaxExpectedCmods = 64;
 constexpr int kMaxNesting = 64;  // references inside references; deeper is a damaged image
 
@@ -340,30 +338,9 @@ bool method_ref(VexaAotModule* amodule, VexaAotMethodRef* ref, VexaMethod* targe
   }
   const bool target_is_wrapper = target && vexa_method_wrapper_type(target) != VEXA_WRAPPER_NONE;
   switch (image_index) {
-    case kMethodRefWrapper: {
-      // Of the wrappers an AOT compiler names, only the array accessors are
-      // resolved here; the other kinds are refused as unknown.
-      int32_t kind, subtype = -1;
-      if (!read_value(amodule, &p, &kind, error)) return false;
-      if (kind == kWrapperOther && !read_value(amodule, &p, &subtype, error)) return false;
-      if (kind != kWrapperOther || subtype != kWrapperSubtypeArrayAccessor) {
-        vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Invalid UNKNOWN wrapper subtype %d: %s", subtype,
-                             amodule->aot_name);
-        return false;
-      }
-      VexaAotMethodRef inner{};
-      if (!method_ref(amodule, &inner, nullptr, p, &p, error)) return false;
-      VexaMethod* accessor = inner.method ? inner.method : load_method_token(inner.image, inner.token, error);
-      if (!accessor) return false;
-      ref->method = vexa_marshal_get_array_accessor_wrapper(accessor);
-      if (!ref->method) {
-        set_damaged(amodule, error);
-        return false;
-      }
-      // Against a target the reference only names it or nothing.
-      if (target && ref->method != target) return false;
+    case kMethodRefWrapper:
+      if (!vexa_aot_decode_wrapper_ref(amodule, ref, target, p, &p, error)) return false;
       break;
-    }
     case kMethodRefArray: {
       VexaClass* klass = klass_ref(amodule, p, &p, error);
       if (!klass) return false;
@@ -588,7 +565,10 @@ VexaMethodSignature* decode_signature_with_target(VexaAotModule* amodule, VexaMe
   if (!(sig->ret = type_ref(amodule, p, &p, error))) return nullptr;
   for (int32_t i = 0; i < param_count; ++i) {
     if (p < blob_end(amodule) && *p == VEXA_TYPE_SENTINEL) {
-      vexa_assert_text(sig->call_convention == VEXA_CALL_VARARG, "sig->call_convention == VEXA_CALL_VARARG");
+      if (sig->call_convention != VEXA_CALL_VARARG) {
+        set_damaged(amodule, error);
+        return nullptr;
+      }
       sig->sentinelpos = (int16_t)i;
       ++p;
     }

@@ -149,6 +149,32 @@ std::string printf_string(const char* format, ...) {
   return res;
 }
 
+// A range of GOT slots [start, end) that one user of the GOT owns.
+struct GotRange {
+  uint64_t start, end;
+  int pool;  // the trampoline pool, or -1 for the shared slots, -2 for the PLT's
+};
+
+// The first pair of GOT users whose slots overlap: the shared slots, the
+// PLT's and each trampoline pool's. Null when none do.
+const char* overlapping_got_user(const VexaAotFileInfo& info, const uint32_t* slots_per_entry) {
+  std::vector<GotRange> ranges;
+  if (info.nshared_got_entries) ranges.push_back({0, info.nshared_got_entries, -1});
+  if (info.plt_size > 1)
+    ranges.push_back({(uint64_t)info.plt_got_offset_base + 1, (uint64_t)info.plt_got_offset_base + info.plt_size, -2});
+  for (int k = 0; k < VEXA_AOT_TRAMP_NUM; ++k) {
+    const uint64_t n = (uint64_t)info.num_trampolines[k] * slots_per_entry[k];
+    if (n) ranges.push_back({info.trampoline_got_offset_base[k], info.trampoline_got_offset_base[k] + n, k});
+  }
+  for (size_t i = 0; i < ranges.size(); ++i)
+    for (size_t j = i + 1; j < ranges.size(); ++j)
+      if (ranges[i].start < ranges[j].end && ranges[j].start < ranges[i].end && ranges[j].pool >= 0)
+        return ranges[i].pool == -1   ? "a trampoline pool's GOT slots overlap the shared GOT slots"
+               : ranges[i].pool == -2 ? "a trampoline pool's GOT slots overlap the PLT's"
+                                      : "the GOT slots of two trampoline pools overlap";
+  return nullptr;
+}
+
 // Checks every pointer of the record the loader follows against the
 // image's memory; returns the first fault found, or an empty text.
 std::string check_bounds(const VexaAotFileInfo& info, const Segments& seg, bool separate, const uint8_t* data) {
@@ -204,6 +230,9 @@ std::string check_bounds(const VexaAotFileInfo& info, const Segments& seg, bool 
     if ((uint64_t)info.trampoline_got_offset_base[k] + n * kSlotsPerEntry[k] > got_slots)
       return printf_string("the GOT slots of trampoline pool %d lie outside the image", k);
   }
+  // The image records no GOT size, so a pool's slots are bounded only by the
+  // image's end; they must at least not overlap the slots of the other users.
+  if (const char* overlap = overlapping_got_user(info, kSlotsPerEntry)) return overlap;
   const uint64_t blob_size =
       separate ? (uint64_t)info.datasize - info.table_offsets[VEXA_AOT_TABLE_BLOB]
                : (uint64_t)(seg.end_of(info.tables[VEXA_AOT_TABLE_BLOB], 1) - info.tables[VEXA_AOT_TABLE_BLOB]);

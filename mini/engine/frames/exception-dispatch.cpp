@@ -34,6 +34,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/marshal.h"
+#include "metadata/objects/exception-text.h"
 #include "metadata/objects/exceptions.h"
 #include "metadata/objects/handles.h"
 #include "metadata/objects/object-layout.h"
@@ -737,6 +738,7 @@ void vexa_exceptions_init(void) {
     return vexa_exception_walk_trace(exc, reinterpret_cast<VexaExceptionFrameWalk>(func), user_data);
   };
   vexa_install_eh_callbacks(&cbs);
+  vexa_install_exception_trace_text(vexa_exception_trace_text);
   vexa_install_get_seq_point(vexa_get_seq_point_for_native_offset);
 }
 

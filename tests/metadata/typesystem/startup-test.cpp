@@ -336,9 +336,9 @@ TEST(ExceptionEvents, UnhandledWithoutListenerPrints) {
   vexa_environment_exitcode_set(0);
 }
 
-// The core library's ToString answers null: the text is the type, the
-// message and the trace (none here: no frame was recorded).
-TEST(ExceptionEvents, UnhandledWithoutToStringTextPrintsTypeAndMessage) {
+// A ToString that answers null gives an empty report, even when the
+// exception has a message.
+TEST(ExceptionEvents, UnhandledWithoutToStringTextPrintsNothing) {
   started();
   fake_engine::FakeEngine engine;
   engine.invoke = [](VexaMethod* method, void*, void**, VexaObject**, VexaError*) -> VexaObject* {
@@ -350,7 +350,7 @@ TEST(ExceptionEvents, UnhandledWithoutToStringTextPrintsTypeAndMessage) {
   testing::internal::CaptureStderr();
   VexaError error;
   vexa_unhandled_exception_checked(new_exception(), &error);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nUnhandled Exception:\nSystem.Exception: boom\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nUnhandled Exception:\n\n");
   vexa_environment_exitcode_set(0);
 }
 

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "metadata/image/mempool.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/marshal-wrappers.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
@@ -257,7 +260,8 @@ TEST(AotDecode, MethodReferences) {
        false},
       {"indirect past the blob", cat({{0}, encode_value(255 << 24), {0x7f}}), 1, false, false},
       {"plain naming image 3", cat({{0}, encode_value((3 << 24) | (int32_t)row)}), 1, false, false},
-      {"a wrapper reference", cat({{0}, encode_value(252 << 24), {4}}), 1, false, false},
+      {"a runtime-invoke wrapper without a method to match", cat({{0}, encode_value(252 << 24), {4, 11}}), 1, false,
+       false},
   };
   for (const Case& c : cases) {
     FakeModule fake(c.blob);
@@ -277,6 +281,113 @@ TEST(AotDecode, MethodReferences) {
     }
     vexa_error_cleanup(&error);
   }
+}
+
+// Wrapper references (252, then the wrapper kind and its payload). Without a
+// target each names the wrapper the marshalling layer gives for its payload;
+// against a target, only that target.
+TEST(AotDecode, WrapperReferences) {
+  engine_test::runtime_tables();
+  VexaMethod* method = answer();
+  ASSERT_NE(method, nullptr);
+  const Bytes plain = encode_value((int32_t)(method->token & 0xffffff));
+  const Bytes wrapper = encode_value((int32_t)(252u << 24));
+  VexaMethod* castclass = vexa_marshal_get_castclass_with_cache();
+  VexaMethod* isinst = vexa_marshal_get_isinst_with_cache();
+  struct Case {
+    const char* what;
+    Bytes payload;
+    VexaMethod* names;  // null: the core library's token 0
+  } cases[] = {
+      {"castclass with cache", {10, 9}, castclass},
+      {"isinst with cache", {10, 10}, isinst},
+      {"synchronized wrapper of a method", cat({{8}, plain}), vexa_marshal_get_synchronized_wrapper(method)},
+      {"managed-to-managed subtype without a wrapper", {7, 40}, nullptr},
+  };
+  for (const Case& c : cases) {
+    FakeModule fake(cat({wrapper, c.payload, {0x55}}));
+    VexaError error;
+    error_init(&error);
+    VexaAotMethodRef ref;
+    const uint8_t* end = nullptr;
+    ASSERT_TRUE(decode_method_ref_with_target(&fake.module, &ref, nullptr, fake.blob.data(), &end, &error))
+        << c.what << ": " << message(&error);
+    EXPECT_EQ(*end, 0x55) << c.what << ": the whole payload is read";
+    EXPECT_EQ(ref.method, c.names) << c.what;
+    if (!c.names) {
+      EXPECT_EQ(ref.image, vexa_defaults.corlib) << c.what;
+      EXPECT_EQ(ref.token, 0u) << c.what;
+    }
+  }
+  // Against a target: the wrapper it names matches; another wrapper of the
+  // same kind, a wrapper of another kind, or a plain method does not, and
+  // none of those is an error.
+  struct Against {
+    VexaMethod* target;
+    bool match;
+  } against[] = {{castclass, true}, {isinst, false}, {method, false}};
+  for (const Against& a : against) {
+    FakeModule fake(cat({wrapper, {10, 9}}));
+    VexaError error;
+    error_init(&error);
+    VexaAotMethodRef ref;
+    EXPECT_EQ(decode_method_ref_with_target(&fake.module, &ref, a.target, fake.blob.data(), nullptr, &error), a.match)
+        << a.target->name;
+    EXPECT_TRUE(is_ok(&error)) << a.target->name << ": " << message(&error);
+    if (a.match) {
+      EXPECT_EQ(ref.method, castclass);
+    }
+    vexa_error_cleanup(&error);
+  }
+}
+
+TEST(AotDecode, DamagedWrapperReferences) {
+  engine_test::runtime_tables();
+  VexaMethod* method = answer();
+  ASSERT_NE(method, nullptr);
+  const Bytes plain = encode_value((int32_t)(method->token & 0xffffff));
+  struct Case {
+    const char* what;
+    Bytes payload;
+    const char* error;
+  } cases[] = {
+      {"no kind", {}, "is damaged"},
+      {"a kind no image names (dynamic method)", {9}, "names a kind no image may name"},
+      {"a kind past the last", {40}, "names a kind no image may name"},
+      {"castclass subtype", {10, 5}, "Invalid CASTCLASS wrapper subtype 5: fake.dylib"},
+      {"castclass without its subtype", {10}, "is damaged"},
+      {"stelemref subtype", {11, 7}, "Invalid STELEMREF subtype 7: fake.dylib"},
+      {"virtual stelemref kind out of range", {11, 3, 99}, "stelemref kind is out of range"},
+      {"other subtype", {14, 99}, "Invalid UNKNOWN wrapper subtype 99: fake.dylib"},
+      {"an LLVM function wrapper", {14, 32, 1}, "Invalid UNKNOWN wrapper subtype 32: fake.dylib"},
+      {"allocator type out of range", {17, 9}, "allocator type is out of range"},
+      {"internal-call id out of range", cat({{6, 15}, encode_value(400)}), "internal-call id is out of range"},
+      {"an interpreter LMF wrapper (not built here)", {14, 30, 1}, "Invalid UNKNOWN wrapper subtype 30"},
+      {"accessor name running past the blob", cat({{14, 33}, plain, {0, 9, 'a'}}), "member name lies outside"},
+      {"accessor name without its end", cat({{14, 33}, plain, {0, 1, 'a', 'b'}}), "member name lies outside"},
+      {"array helper name past the blob", cat({{7, 24, 1, 1}, plain, {0x7f}}), "is damaged"},
+      {"element address of rank 0", {7, 1, 0, 4}, "rank or size is out of range"},
+      {"synchronized wrapper of a missing method", {8, 0x7f}, "Bad method token 0x0600007f"},
+      {"runtime invoke without a method to match", cat({{4, 13}, plain}), "needs a method to match"},
+      {"a builder this program does not link (write barrier)", {13}, "the write barrier is missing"},
+  };
+  for (const Case& c : cases) {
+    FakeModule fake(cat({encode_value((int32_t)(252u << 24)), c.payload}));
+    VexaError error;
+    error_init(&error);
+    VexaAotMethodRef ref;
+    EXPECT_FALSE(decode_method_ref_with_target(&fake.module, &ref, nullptr, fake.blob.data(), nullptr, &error))
+        << c.what;
+    EXPECT_NE(message(&error).find(c.error), std::string::npos) << c.what << ": " << message(&error);
+    vexa_error_cleanup(&error);
+  }
+  // A vararg sentinel in a signature of another convention is damage, not an abort.
+  FakeModule sentinel({0x00, 0x01, 0x01, 0x41, 0x08});
+  VexaError error;
+  error_init(&error);
+  EXPECT_EQ(decode_signature_with_target(&sentinel.module, nullptr, sentinel.blob.data(), nullptr, &error), nullptr);
+  EXPECT_NE(message(&error).find("is damaged"), std::string::npos) << message(&error);
+  vexa_error_cleanup(&error);
 }
 
 TEST(AotDecode, Patches) {

@@ -243,6 +243,43 @@ TEST(AotLoader, DamagedImagesAreRefused) {
   }
 }
 
+// The image gives no GOT size: a trampoline pool's slots may only reach the
+// image's end, and may not overlap the slots another user of the GOT owns.
+TEST(AotLoader, TrampolinePoolSlotsOverlappingOtherSlotsAreRefused) {
+  auto pools = [](ImageSpec& s) {
+    s.nshared_got = 2;
+    s.specific_trampolines = 2;  // pool 0: slots 2-5
+    s.pools[1] = 2;              // pool 1: slots 6-9
+    s.plt_entries = 2;
+    s.plt_got_base = 12;  // the PLT: slot 13
+  };
+  auto set_u32 = [](Segment& seg, const Layout& l, size_t field, uint32_t v) { seg.u32(l.record + field, v); };
+  struct Case {
+    const char* what;
+    std::function<void(Segment&, const Layout&)> damage;
+    const char* message;  // null: loads
+  } cases[] = {
+      {"pools laid out one after another", nullptr, nullptr},
+      {"pool 0 over the shared slots", [&](Segment& s, const Layout& l) { set_u32(s, l, 492, 1); },
+       "a trampoline pool's GOT slots overlap the shared GOT slots"},
+      {"pool 1 over the PLT's slots", [&](Segment& s, const Layout& l) { set_u32(s, l, 496, 10); },
+       "a trampoline pool's GOT slots overlap the PLT's"},
+      {"pool 1 over pool 0", [&](Segment& s, const Layout& l) { set_u32(s, l, 496, 5); },
+       "the GOT slots of two trampoline pools overlap"},
+  };
+  for (const Case& c : cases) {
+    Probe probe(pools, c.damage);
+    ASSERT_NE(probe.assembly, nullptr) << c.what;
+    if (!c.message) {
+      EXPECT_NE(probe.module(), nullptr) << c.what << "\n" << joined(probe.log);
+      continue;
+    }
+    EXPECT_EQ(probe.module(), nullptr) << c.what;
+    EXPECT_TRUE(said(probe.log, std::string("is unusable: damaged image: ") + c.message))
+        << c.what << "\n" << joined(probe.log);
+  }
+}
+
 TEST(AotLoader, ImageServesMethodCodeAndItsJitInfo) {
   Probe probe(nullptr, nullptr, false);  // first learn the method's row in a fresh copy
   VexaMethod* answer = probe.method("Answer");
