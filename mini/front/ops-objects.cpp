@@ -398,6 +398,8 @@ bool op_box(State& s) {
     return failed(s);
   if (VexaClass* primitive = shared_primitive_class(s, klass))
     return push_shared_box(s, v, klass, primitive);
+  if (is_gsharedvt_box_class(s, klass))
+    return push_gsharedvt_box(s, v, klass);
   if (!m_class_is_valuetype(klass))
     return push(s, v);
   VexaType* type = m_class_get_byval_arg(klass);
@@ -437,6 +439,8 @@ bool op_unbox(State& s) {
     return false;
   if (VexaClass* primitive = shared_primitive_class(s, klass))
     return push_shared_unbox(s, obj, klass, primitive);
+  if (is_gsharedvt_box_class(s, klass))
+    return push_gsharedvt_unbox(s, obj, klass);
   if (!m_class_is_valuetype(klass))
     return invalid_il(s, "unbox to a reference type");
   VexaInst* addr;
@@ -459,6 +463,8 @@ bool op_unbox_any(State& s) {
     return false;
   if (VexaClass* primitive = shared_primitive_class(s, klass))
     return push_shared_unbox_any(s, obj, klass, primitive);
+  if (is_gsharedvt_box_class(s, klass))
+    return push_gsharedvt_unbox_any(s, obj, klass);
   if (!m_class_is_valuetype(klass)) {
     if (int context_used = mini_class_check_context_used(s.cfg, klass))
       return push(s, emit_shared_type_check(s, false, obj, klass, context_used));

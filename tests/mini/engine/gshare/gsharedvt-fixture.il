@@ -95,8 +95,12 @@
     ret
   }
   .method public hidebysig static void Sink<T>(!!T x) cil managed { ret }
-  // box of T: not translated in gsharedvt code, so compiled per instantiation.
+  // box, unbox and unbox.any of T.
   .method public hidebysig static object Boxed<T>(!!T x) cil managed { ldarg.0 box !!T ret }
+  .method public hidebysig static !!T Unboxed<T>(object o) cil managed { ldarg.0 unbox.any !!T ret }
+  .method public hidebysig static !!T UnboxedAddress<T>(object o) cil managed { ldarg.0 unbox !!T ldobj !!T ret }
+  // ldstr: not translated in gsharedvt code, so compiled per instantiation.
+  .method public hidebysig static string Named<T>(!!T x) cil managed { ldstr "x" ret }
   // Array elements, object loads and copies and sizes of T.
   .method public hidebysig static !!T At<T>(!!T[] a, int32 i) cil managed { ldarg.0 ldarg.1 ldelem !!T ret }
   .method public hidebysig static void SetFirst<T>(!!T[] a, !!T x) cil managed { ldarg.0 ldc.i4.0 ldarg.1 stelem !!T ret }
