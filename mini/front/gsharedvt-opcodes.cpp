@@ -28,7 +28,8 @@ bool conversion(int op) {
 // returns, branches, arithmetic and conversions on values of fixed size,
 // `initobj`, calls and `newobj` of reference classes (a callee that takes or
 // returns such values through a stub of the instantiation that converts
-// between the conventions; a virtual call with such values falls back). Fields
+// between the conventions; a virtual call with such values falls back), and
+// `newobj` of value types over the instantiation (built in the locals area). Fields
 // (offsets in a class over the instantiation from its information), array
 // elements (the element size likewise), object loads, stores and copies and
 // `sizeof` move values of variable size by the instantiation's size. `box`,

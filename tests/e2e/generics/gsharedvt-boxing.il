@@ -7,7 +7,9 @@
 // the right class that unboxes to the value, boxes made by ordinary code
 // unboxed by the generic code, an InvalidCastException for an object of
 // another type, a NullReferenceException for null unboxed to a plain value
-// type, and null for null unboxed to a reference type or a Nullable.
+// type, and null for null unboxed to a reference type or a Nullable. A
+// struct over T made with newobj in the generic code holds the value and
+// the int32 after it (whose offset moves with T's size).
 // rows: plain gc-debug no-inline gsharedvt
 // expect-stdout: int8 ok
 // expect-stdout: int16 ok
@@ -45,10 +47,31 @@
   .field public object o
 }
 
+.class public sequential ansi sealed beforefieldinit 'Holder`1'<T> extends [System.Private.CoreLib]System.ValueType {
+  .field public !T item
+  .field public int32 tag
+  .method public hidebysig specialname rtspecialname instance void .ctor(!T x, int32 t) cil managed {
+    ldarg.0
+    ldarg.1
+    stfld !0 valuetype 'Holder`1'<!T>::item
+    ldarg.0
+    ldarg.2
+    stfld int32 valuetype 'Holder`1'<!T>::tag
+    ret
+  }
+}
+
 // The generic code under test.
 .class public abstract sealed beforefieldinit B extends [System.Private.CoreLib]System.Object {
   .method public hidebysig static object Box<T>(!!T x) cil managed noinlining { ldarg.0 box !!T ret }
   .method public hidebysig static !!T UnboxAny<T>(object o) cil managed noinlining { ldarg.0 unbox.any !!T ret }
+  .method public hidebysig static object Wrap<T>(!!T x) cil managed noinlining {
+    ldarg.0
+    ldc.i4.5
+    newobj instance void valuetype 'Holder`1'<!!T>::.ctor(!0, int32)
+    box valuetype 'Holder`1'<!!T>
+    ret
+  }
   .method public hidebysig static !!T UnboxAddress<T>(object o) cil managed noinlining {
     ldarg.0
     unbox !!T
@@ -124,7 +147,7 @@
   // The checks every T passes: `made` is a box of a made by ordinary code,
   // `other` an object of another type.
   .method static bool Run<T>(!!T a, object made, object other) cil managed noinlining {
-    .locals init (object o)
+    .locals init (object o, valuetype 'Holder`1'<!!T> h)
     ldarg.0
     call object B::Box<!!T>(!!0)
     stloc.0
@@ -147,6 +170,19 @@
     call int32 Program::UnboxFault<!!T>(object)
     ldc.i4.1
     bne.un FAIL
+    ldarg.0
+    call object B::Wrap<!!T>(!!0)
+    unbox.any valuetype 'Holder`1'<!!T>
+    stloc.1
+    ldloca.s h
+    ldfld int32 valuetype 'Holder`1'<!!T>::tag
+    ldc.i4.5
+    bne.un FAIL
+    ldloca.s h
+    ldfld !0 valuetype 'Holder`1'<!!T>::item
+    ldarg.0
+    call bool Program::Same<!!T>(!!0, !!0)
+    brfalse FAIL
     ldc.i4.1
     ret
   FAIL:

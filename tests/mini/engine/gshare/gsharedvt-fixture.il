@@ -85,6 +85,12 @@
 }
 .class public sequential ansi sealed beforefieldinit 'Wrap`1'<T> extends [System.Private.CoreLib]System.ValueType {
   .field public !T item
+  .method public hidebysig specialname rtspecialname instance void .ctor(!T x) cil managed {
+    ldarg.0
+    ldarg.1
+    stfld !0 valuetype 'Wrap`1'<!T>::item
+    ret
+  }
 }
 
 .class public abstract auto ansi sealed beforefieldinit Gen extends [System.Private.CoreLib]System.Object {
@@ -112,6 +118,13 @@
   .method public hidebysig static void CopyObj<T>(!!T& d, !!T& s) cil managed { ldarg.0 ldarg.1 cpobj !!T ret }
   .method public hidebysig static void StoreObj<T>(!!T& d, !!T x) cil managed { ldarg.0 ldarg.1 stobj !!T ret }
   // newobj of a class over T, with and without a value of T for its constructor, and callvirt with T.
+  // newobj of a value type over T.
+  .method public hidebysig static object NewWrap<T>(!!T x) cil managed {
+    ldarg.0
+    newobj instance void valuetype 'Wrap`1'<!!T>::.ctor(!0)
+    box valuetype 'Wrap`1'<!!T>
+    ret
+  }
   .method public hidebysig static !!T NewCell<T>(!!T x) cil managed {
     newobj instance void class 'Cell`1'<!!T>::.ctor()
     pop

@@ -160,9 +160,9 @@ TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
 }
 
 // Fields, array elements, object loads, stores and copies, newarr, ldlen,
-// sizeof, newobj, callvirt, box, unbox and unbox.any over T: gsharedvt code
-// translates them (the driver compiles the gsharedvt form; a refused opcode
-// would compile the instantiation instead).
+// sizeof, newobj (of classes and structs), callvirt, box, unbox and unbox.any
+// over T: gsharedvt code translates them (the driver compiles the gsharedvt
+// form; a refused opcode would compile the instantiation instead).
 TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
   const uint32_t on = mini_get_default_opt() | VEXA_OPT_GSHAREDVT;
   struct Row {
@@ -186,6 +186,7 @@ TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
       {"box", gen_method("Boxed", 1, small8_type())},
       {"unbox.any", gen_method("Unboxed", 1, int_type())},
       {"unbox, ldobj", gen_method("UnboxedAddress", 1, small8_type())},
+      {"newobj of a struct over T", gen_method("NewWrap", 1, int_type())},
   };
   for (const Row& row : rows) {
     VexaCompile* cfg = mini_method_compile(row.method, on, VEXA_JIT_FLAG_DISCARD_RESULTS, 0, -1);
