@@ -241,6 +241,17 @@ bool push_shared_box(State& s, VexaInst* value, VexaClass* klass, VexaClass* pri
 bool push_shared_unbox(State& s, VexaInst* obj, VexaClass* klass, VexaClass* primitive);
 bool push_shared_unbox_any(State& s, VexaInst* obj, VexaClass* klass, VexaClass* primitive);
 bool shared_constrained_receiver(State& s, VexaInst** receiver, VexaClass* primitive);
+// box, unbox and unbox.any of a type parameter in gsharedvt code
+// (gsharedvt-boxing.cpp): the class test and the three translations, which
+// branch on the instantiation's box kind at run time.
+bool is_gsharedvt_box_class(State& s, VexaClass* klass);
+bool push_gsharedvt_box(State& s, VexaInst* value, VexaClass* klass);
+bool push_gsharedvt_unbox(State& s, VexaInst* obj, VexaClass* klass);
+bool push_gsharedvt_unbox_any(State& s, VexaInst* obj, VexaClass* klass);
+// Stores a value of a type parameter at the heap address `dest` in gsharedvt
+// code, with write barriers only for instantiations that hold references
+// (gsharedvt-heap-store.cpp).
+void emit_gsharedvt_heap_store(State& s, VexaClass* klass, VexaInst* dest, VexaInst* value);
 void emit_move_to_var(State& s, VexaInst* var, VexaInst* value);
 // Stores the 8-byte value of register `value` at [base + offset] (ops-typedref.cpp).
 void emit_store(State& s, int base, int32_t offset, int value);

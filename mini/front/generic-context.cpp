@@ -256,7 +256,10 @@ void vexa_allocate_gsharedvt_vars(VexaCompile* cfg) {
         cfg->gsharedvt_vreg_slot[ins->dreg] = -1;
       ins->opcode = OP_GSHAREDVT_ARG_REGOFFSET;
     } else {
-      int slot = get_gsharedvt_info_slot(cfg, ins->inst_vtype, VEXA_RGCTX_INFO_LOCAL_OFFSET);
+      // The entry outlives the compile: a local's own type may belong to the
+      // method header, freed with the unit, so the entry names its class's type.
+      VexaType* type = m_class_get_byval_arg(vexa_class_from_vexa_type_internal(ins->inst_vtype));
+      int slot = get_gsharedvt_info_slot(cfg, type, VEXA_RGCTX_INFO_LOCAL_OFFSET);
       if (in_range)
         cfg->gsharedvt_vreg_slot[ins->dreg] = slot + 1;
       ins->opcode = OP_GSHAREDVT_LOCAL;
@@ -425,8 +428,10 @@ bool class_context_gate(State& s, VexaClass* klass) {
       break;
   }
   // A gsharedvt value is zeroed, loaded, stored and indexed by the size its
-  // instantiation gives.
-  if (accesses_value_by_layout(s.cil_op) && s.cfg->gsharedvt && mini_is_gsharedvt_variable_type(&klass->byval_arg))
+  // instantiation gives, and boxed and unboxed by its box kind.
+  bool boxing = s.cil_op == CEE_BOX || s.cil_op == CEE_UNBOX || s.cil_op == CEE_UNBOX_ANY;
+  if ((boxing || accesses_value_by_layout(s.cil_op)) && s.cfg->gsharedvt &&
+      mini_is_gsharedvt_variable_type(&klass->byval_arg))
     handled = true;
   return context_gate(s, used, handled);
 }

@@ -317,6 +317,10 @@ VexaInst* emit_array_store(State& s, VexaClass* klass, VexaInst* array, VexaInst
     return emit_typed_store(s, klass, array->dreg, offset, value);
   }
   VexaInst* addr = emit_ldelema_1(s, klass, array, index, safety_checks);
+  if (gsharedvt) {
+    emit_gsharedvt_heap_store(s, klass, addr, value);
+    return addr;
+  }
   if (reference && !mini_debug_options.weak_memory_model)
     emit_op(s, OP_MEMORY_BARRIER, STACK_INV)->backend = 2;  // release
   VexaInst* store = emit_typed_store(s, klass, addr->dreg, 0, value);

@@ -120,6 +120,11 @@ void null_check(VexaCompile* cfg, VexaInst* obj) {
     mini_emit_check_this(cfg, obj);
 }
 
+// A store of a value whose size varies with the instantiation.
+bool is_gsharedvt_value_store(VexaCompile* cfg, VexaType* ftype) {
+  return cfg->gsharedvt && mini_is_gsharedvt_variable_type(ftype);
+}
+
 VexaInst* address_of_field(State& s, VexaInst* obj, int32_t foffset, VexaClass* klass) {
   VexaInst* a = vexa_inst_new(s.cfg, OP_LADD_IMM);
   a->sreg1 = obj->dreg;
@@ -467,29 +472,23 @@ bool op_stfld(State& s) {
   if (s.prefixes & kPrefixVolatile)
     mini_emit_memory_barrier(cfg, VEXA_MEMORY_BARRIER_REL);
   bool null_value = value->opcode == OP_I8CONST && value->inst_c0 == 0;
+  VexaClass* fclass = vexa_class_from_vexa_type_internal(ftype);
+  uint32_t flags = memory_flags(s);
   if (gsharedvt) {
-    // The field's address in the instantiation; a value of variable size is
-    // copied there with the barriers its class needs.
-    VexaInst* addr = gsharedvt_field_address(s, obj, field, vexa_class_from_vexa_type_internal(ftype));
-    if (cfg->gen_write_barriers && is_reference_type(ftype) && !null_value) {
-      mini_emit_storing_write_barrier(cfg, addr, value);
+    // The field's address in the instantiation (null-checked above); a value
+    // of variable size is copied there with the barriers its class needs.
+    obj = gsharedvt_field_address(s, obj, field, fclass);
+    foffset = 0;
+    if (is_gsharedvt_value_store(cfg, ftype)) {
+      emit_gsharedvt_heap_store(s, fclass, obj, value);
       return true;
     }
-    VexaInst* store = vexa_inst_new(cfg, vexa_type_to_store_membase(cfg, ftype));
-    store->dreg = addr->dreg;
-    store->sreg1 = value->dreg;
-    mini_type_to_eval_stack_type(cfg, ftype, store);
-    store->flags |= (uint8_t)memory_flags(s);
-    add(s, store);
-    return true;
   }
   if (cfg->gen_write_barriers && is_reference_type(ftype) && !null_value) {
-    mini_emit_storing_write_barrier(cfg, address_of_field(s, obj, foffset, vexa_class_from_vexa_type_internal(ftype)),
-                                    value);
+    mini_emit_storing_write_barrier(cfg, address_of_field(s, obj, foffset, fclass), value);
     return true;
   }
-  uint32_t flags = memory_flags(s);
-  if (vexa_type_is_struct(ftype)) {
+  if (vexa_type_is_struct(ftype) && !gsharedvt) {
     flags |= VEXA_INST_KNOWN_NON_NULL;
     null_check(cfg, obj);
   }
@@ -498,7 +497,7 @@ bool op_stfld(State& s) {
   store->sreg1 = value->dreg;
   store->inst_offset = foffset;
   mini_type_to_eval_stack_type(cfg, ftype, store);
-  store->flags |= (uint8_t)((obj->opcode != OP_LDADDR ? VEXA_INST_FAULTING_LOAD : 0) | flags);
+  store->flags |= (uint8_t)((obj->opcode != OP_LDADDR && !gsharedvt ? VEXA_INST_FAULTING_LOAD : 0) | flags);
   add(s, store);
   return true;
 }

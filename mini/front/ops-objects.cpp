@@ -29,6 +29,7 @@
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/generic-context.h"
+#include "mini/front/memory-access.h"
 #include "mini/ir/ir-tooling.h"
 #include "metadata/services/jit-icall-ids.h"
 #include "utils/type-system-names.h"
@@ -302,9 +303,12 @@ bool op_newobj(State& s) {
     return false;
   VexaClass* klass = ctor->klass;
   // Shared code makes objects of a class of the instantiation from the
-  // context; arrays and value types of such classes abandon sharing.
+  // context; arrays and value types of such classes abandon sharing, except
+  // in gsharedvt code, which builds a value type of variable size in its
+  // locals area.
   int context_used = mini_method_check_context_used(cfg, ctor);
-  if (context_used && (klass->rank || m_class_is_valuetype(klass)))
+  bool gsharedvt_value = cfg->gsharedvt && mini_is_gsharedvt_variable_type(m_class_get_byval_arg(klass));
+  if (context_used && (klass->rank || (m_class_is_valuetype(klass) && !gsharedvt_value)))
     return context_gate(s, context_used, false);
   if (!vexa_class_init_internal(klass) || vexa_class_has_failure(klass)) {
     cfg->exception_type = VEXA_EXCEPTION_TYPE_LOAD;
@@ -344,11 +348,14 @@ bool op_newobj(State& s) {
   if (m_class_is_valuetype(klass)) {
     VexaType* type = m_class_get_byval_arg(klass);
     temp = vexa_compile_create_var(cfg, type, OP_LOCAL);
-    mini_emit_init_rvar(cfg, temp->dreg, type);
+    if (!gsharedvt_value)
+      mini_emit_init_rvar(cfg, temp->dreg, type);
     temp->flags |= VEXA_INST_ADDRESS_TAKEN;
     VexaInst* addr = emit_op(s, OP_LDADDR, STACK_MP);
     addr->inst_p0 = temp;
     addr->klass = klass;
+    if (gsharedvt_value)  // zeroed by the instantiation's size
+      mini_emit_initobj(cfg, addr, klass);
     args[0] = addr;
   } else if (context_used) {
     alloc = shared_alloc(s, klass, context_used);
@@ -398,6 +405,8 @@ bool op_box(State& s) {
     return failed(s);
   if (VexaClass* primitive = shared_primitive_class(s, klass))
     return push_shared_box(s, v, klass, primitive);
+  if (is_gsharedvt_box_class(s, klass))
+    return push_gsharedvt_box(s, v, klass);
   if (!m_class_is_valuetype(klass))
     return push(s, v);
   VexaType* type = m_class_get_byval_arg(klass);
@@ -437,6 +446,8 @@ bool op_unbox(State& s) {
     return false;
   if (VexaClass* primitive = shared_primitive_class(s, klass))
     return push_shared_unbox(s, obj, klass, primitive);
+  if (is_gsharedvt_box_class(s, klass))
+    return push_gsharedvt_unbox(s, obj, klass);
   if (!m_class_is_valuetype(klass))
     return invalid_il(s, "unbox to a reference type");
   VexaInst* addr;
@@ -459,6 +470,8 @@ bool op_unbox_any(State& s) {
     return false;
   if (VexaClass* primitive = shared_primitive_class(s, klass))
     return push_shared_unbox_any(s, obj, klass, primitive);
+  if (is_gsharedvt_box_class(s, klass))
+    return push_gsharedvt_unbox_any(s, obj, klass);
   if (!m_class_is_valuetype(klass)) {
     if (int context_used = mini_class_check_context_used(s.cfg, klass))
       return push(s, emit_shared_type_check(s, false, obj, klass, context_used));

@@ -85,6 +85,12 @@
 }
 .class public sequential ansi sealed beforefieldinit 'Wrap`1'<T> extends [System.Private.CoreLib]System.ValueType {
   .field public !T item
+  .method public hidebysig specialname rtspecialname instance void .ctor(!T x) cil managed {
+    ldarg.0
+    ldarg.1
+    stfld !0 valuetype 'Wrap`1'<!T>::item
+    ret
+  }
 }
 
 .class public abstract auto ansi sealed beforefieldinit Gen extends [System.Private.CoreLib]System.Object {
@@ -95,8 +101,12 @@
     ret
   }
   .method public hidebysig static void Sink<T>(!!T x) cil managed { ret }
-  // box of T: not translated in gsharedvt code, so compiled per instantiation.
+  // box, unbox and unbox.any of T.
   .method public hidebysig static object Boxed<T>(!!T x) cil managed { ldarg.0 box !!T ret }
+  .method public hidebysig static !!T Unboxed<T>(object o) cil managed { ldarg.0 unbox.any !!T ret }
+  .method public hidebysig static !!T UnboxedAddress<T>(object o) cil managed { ldarg.0 unbox !!T ldobj !!T ret }
+  // ldstr: not translated in gsharedvt code, so compiled per instantiation.
+  .method public hidebysig static string Named<T>(!!T x) cil managed { ldstr "x" ret }
   // Array elements, object loads and copies and sizes of T.
   .method public hidebysig static !!T At<T>(!!T[] a, int32 i) cil managed { ldarg.0 ldarg.1 ldelem !!T ret }
   .method public hidebysig static void SetFirst<T>(!!T[] a, !!T x) cil managed { ldarg.0 ldc.i4.0 ldarg.1 stelem !!T ret }
@@ -108,6 +118,13 @@
   .method public hidebysig static void CopyObj<T>(!!T& d, !!T& s) cil managed { ldarg.0 ldarg.1 cpobj !!T ret }
   .method public hidebysig static void StoreObj<T>(!!T& d, !!T x) cil managed { ldarg.0 ldarg.1 stobj !!T ret }
   // newobj of a class over T, with and without a value of T for its constructor, and callvirt with T.
+  // newobj of a value type over T.
+  .method public hidebysig static object NewWrap<T>(!!T x) cil managed {
+    ldarg.0
+    newobj instance void valuetype 'Wrap`1'<!!T>::.ctor(!0)
+    box valuetype 'Wrap`1'<!!T>
+    ret
+  }
   .method public hidebysig static !!T NewCell<T>(!!T x) cil managed {
     newobj instance void class 'Cell`1'<!!T>::.ctor()
     pop

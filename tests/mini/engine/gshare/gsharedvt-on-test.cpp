@@ -146,8 +146,8 @@ TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
       {"Seven<Small8> (arguments on the stack)", gen_method("Seven", 7, small8_type()), on, true,
        mini_method_to_shared(gen_method("Seven", 7, small8_type()))},
       {"Id<int> without the optimisation", id_of(int_type()), off, false, id_of(int_type())},
-      {"Boxed<int>: box falls back to the instantiation", gen_method("Boxed", 1, int_type()), on, false,
-       gen_method("Boxed", 1, int_type())},
+      {"Named<int>: ldstr falls back to the instantiation", gen_method("Named", 1, int_type()), on, false,
+       gen_method("Named", 1, int_type())},
       {"Id<string> keeps reference sharing", id_of(string_type()), on, false, mini_method_to_shared(id_of(string_type()))},
   };
   for (const Row& row : rows) {
@@ -163,8 +163,9 @@ TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
 }
 
 // Fields, array elements, object loads, stores and copies, newarr, ldlen,
-// sizeof, newobj and callvirt over T: gsharedvt code translates them (the driver compiles the
-// gsharedvt form; a refused opcode would compile the instantiation instead).
+// sizeof, newobj (of classes and structs), callvirt, box, unbox and unbox.any
+// over T: gsharedvt code translates them (the driver compiles the gsharedvt
+// form; a refused opcode would compile the instantiation instead).
 TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
   const uint32_t on = mini_get_default_opt() | VEXA_OPT_GSHAREDVT;
   struct Row {
@@ -185,6 +186,10 @@ TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
       {"ldsfld", cell_method("Shared", 0, small8_type())},
       {"stsfld", cell_method("PutShared", 1, int_type())},
       {"newobj, callvirt", gen_method("NewCell", 1, small8_type())},
+      {"box", gen_method("Boxed", 1, small8_type())},
+      {"unbox.any", gen_method("Unboxed", 1, int_type())},
+      {"unbox, ldobj", gen_method("UnboxedAddress", 1, small8_type())},
+      {"newobj of a struct over T", gen_method("NewWrap", 1, int_type())},
   };
   for (const Row& row : rows) {
     VexaCompile* cfg = mini_method_compile(row.method, on, VEXA_JIT_FLAG_DISCARD_RESULTS, 0, -1);
