@@ -35,7 +35,10 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
 #include "mini/amd64/arch-services.h"
+#include "mini/base/debug-options.h"
 #include "mini/engine/seams/jit-icall.h"
+#include "mini/engine/seams/jit-thread-state.h"
+#include "mini/front/runtime-state.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
 #include "utils/assert-text.h"
@@ -210,6 +213,48 @@ struct Expander {
     return &call->inst;
   }
 
+  // With the debug option "casts", a cast records the object's class and
+  // the target class in the thread's JIT state before its tests, so that
+  // the InvalidCastException it may throw names both; the source is cleared
+  // after a cast that passed, so a later exception does not pick it up.
+  // `null_check` skips the record for a null object.
+  void save_cast_details(VexaClass* klass, int obj, bool null_check) {
+    if (!mini_get_debug_options()->casts)
+      return;
+    VexaBasicBlock* skip = nullptr;
+    if (null_check) {
+      skip = vexa_bblock_new(cfg);
+      compare_imm(obj, 0);
+      branch(OP_LBEQ, skip);
+    }
+    int state = vexa_create_tls_get(cfg, VEXA_TLS_KEY_JIT_TLS)->dreg;
+    int vt = load(OP_LOAD_MEMBASE, obj, 0);
+    int source = load(OP_LOAD_MEMBASE, vt, offsetof(VexaVTable, klass));
+    store(state, offsetof(VexaJitTlsData, class_cast_from), source);
+    VexaInst* target = emit(OP_I8CONST, STACK_PTR);
+    target->inst_p0 = klass;
+    vexa_ir_annotate_patch(cfg, target, VEXA_PATCH_INFO_CLASS, klass);
+    store(state, offsetof(VexaJitTlsData, class_cast_to), target->dreg);
+    if (skip)
+      start(skip);
+  }
+
+  void reset_cast_details() {
+    if (!mini_get_debug_options()->casts)
+      return;
+    int state = vexa_create_tls_get(cfg, VEXA_TLS_KEY_JIT_TLS)->dreg;
+    VexaInst* clear = emit(OP_STORE_MEMBASE_IMM, STACK_INV);
+    clear->dreg = state;
+    clear->inst_offset = offsetof(VexaJitTlsData, class_cast_from);
+    clear->inst_imm = 0;
+  }
+
+  void store(int base, int64_t offset, int value) {
+    VexaInst* st = emit(OP_STORE_MEMBASE_REG, STACK_INV, value);
+    st->dreg = base;
+    st->inst_offset = offset;
+  }
+
   // The array part of castclass: rank, then the element cast class.
   void castclass_array(int obj, int kr, VexaClass* klass, VexaBasicBlock* success) {
     int r = load(OP_LOADU1_MEMBASE, kr, offsetof(VexaClass, rank), STACK_I4);
@@ -256,6 +301,7 @@ struct Expander {
     VexaBasicBlock* is_null = vexa_bblock_new(cfg);
     compare_imm(o, 0);
     branch(OP_LBEQ, is_null);
+    save_cast_details(klass, o, false);
     int vt = load(OP_LOAD_MEMBASE, o, 0);
     if (vexa_class_is_interface(klass)) {
       if (!vexa_class_test_flag(klass, VEXA_CLASS_IS_ARRAY_SPECIAL_INTERFACE)) {
@@ -278,6 +324,7 @@ struct Expander {
         castclass_class(o, kr, klass, is_null);
     }
     start(is_null);
+    reset_cast_details();
   }
 
   // The array part of isinst.
@@ -427,7 +474,11 @@ extern "C" void vexa_decompose_typechecks(VexaCompile* cfg) {
       if (has_reference_variant_argument(klass)) {
         VexaMethod* wrapper =
             is_isinst ? vexa_marshal_get_isinst_with_cache() : vexa_marshal_get_castclass_with_cache();
+        if (!is_isinst)
+          x.save_cast_details(klass, ins->sreg1, true);
         result = x.cached_call(wrapper, ins->sreg1, klass)->dreg;
+        if (!is_isinst)
+          x.reset_cast_details();
       } else if (is_isinst) {
         result = x.isinst(source, klass)->dreg;
       } else {

@@ -1,8 +1,9 @@
 // System.Runtime.CompilerServices.Unsafe written in line: reinterpreting
 // moves, address comparisons, pointer arithmetic scaled by the element size,
 // and unaligned loads and stores. Every method of the class is generic over
-// T; a call whose T has a size known only at run time (shared over value
-// types) stays a call.
+// T. For a T whose size is known only at run time (shared over value
+// types) the size comes from the generic context, and the rules that move
+// a T keep the call.
 #include <string.h>
 
 #include "metadata/loader/type-identity.h"
@@ -10,9 +11,11 @@
 #include "metadata/loader/types.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
+#include "mini/front/generic-context.h"
 #include "mini/front/intrinsics-internal.h"
 #include "mini/front/memory-access.h"
 #include "mini/ir/engine-services.h"
+#include "mini/ir/rgctx-records.h"
 
 namespace vexa_front {
 namespace {
@@ -75,28 +78,27 @@ VexaInst* emit_block_operation(IntrinsicCall& c) {
   return nullptr;
 }
 
-}  // namespace
-
-VexaInst* emit_unsafe_intrinsic(IntrinsicCall& c) {
-  State& s = c.s;
-  VexaCompile* cfg = s.cfg;
-  const char* name = c.cmethod->name;
-  if (is(c, "SkipInit", 1))
-    return emit_op(s, OP_NOP, STACK_INV);
-  if (VexaInst* block = emit_block_operation(c))
-    return block;
-  VexaGenericInst* inst = type_arguments(c);
-  if (!inst)
-    return nullptr;
-  VexaType* t = inst->type_argv[0];
-  if (mini_is_gsharedvt_variable_type(t))
-    return nullptr;
-  VexaType* u = mini_get_underlying_type(t);
-  if (!strcmp(name, "As") && inst->type_argc == 1 && c.fsig->param_count == 1) {
-    VexaInst* move = emit_op(s, OP_MOVE, STACK_OBJ, c.args[0]->dreg);
-    move->klass = vexa_class_from_vexa_type_internal(t);
-    return move;
+// The size of T for Add and SizeOf: a constant, or, for a T whose size is
+// known only at run time, the size entry of the method's generic context.
+VexaInst* emit_size_of(IntrinsicCall& c, VexaType* t, VexaType* u, int type) {
+  if (mini_is_gsharedvt_variable_type(t)) {
+    VexaInst* entry =
+        mini_emit_get_gsharedvt_info_klass(c.s.cfg, vexa_class_from_vexa_type_internal(t), VEXA_RGCTX_INFO_CLASS_SIZEOF);
+    return emit_op(c.s, type == STACK_I4 ? OP_MOVE : OP_SEXT_I4, type, entry->dreg);
   }
+  VexaInst* size = emit_op(c.s, type == STACK_I4 ? OP_ICONST : OP_I8CONST, type);
+  int align;
+  // A type shared over references has a reference's size.
+  size->inst_c0 = type == STACK_I4 ? vexa_type_size(u, &align)
+                                   : vexa_class_array_element_size(vexa_class_from_vexa_type_internal(u));
+  return size;
+}
+
+// The rules that do not depend on T's layout: moves, address comparisons
+// and arithmetic, the null reference. They apply whatever T is shared over.
+VexaInst* emit_layout_free(IntrinsicCall& c, VexaGenericInst* inst, VexaType* t, VexaType* u) {
+  State& s = c.s;
+  const char* name = c.cmethod->name;
   if ((!strcmp(name, "As") && inst->type_argc == 2 && c.fsig->param_count == 1) || is(c, "AsRef", 1) ||
       is(c, "AsPointer", 1))
     return emit_retyped_move(c, c.args[0]);
@@ -107,26 +109,18 @@ VexaInst* emit_unsafe_intrinsic(IntrinsicCall& c) {
   if (is(c, "IsAddressGreaterThan", 2))
     return emit_compare(c, OP_LCGT_UN);
   if (is(c, "Add", 2)) {
-    VexaInst* size = emit_op(s, OP_I8CONST, STACK_PTR);
-    size->inst_c0 = vexa_class_array_element_size(vexa_class_from_vexa_type_internal(u));
+    VexaInst* size = emit_size_of(c, t, u, STACK_PTR);
     VexaInst* scaled = emit_op(s, OP_LMUL, STACK_PTR, index_reg64(s, c.args[1]), size->dreg);
     return emit_pointer_op(c, OP_LADD, c.args[0], scaled->dreg);
   }
-  if (is(c, "AddByteOffset", 2)) {
-    if (!is_native_offset(c.fsig->params[1]))
-      return nullptr;
+  if (is(c, "AddByteOffset", 2) && is_native_offset(c.fsig->params[1]))
     return emit_pointer_op(c, OP_LADD, c.args[0], index_reg64(s, c.args[1]));
-  }
   if (is(c, "SubtractByteOffset", 2))
     return emit_pointer_op(c, OP_LSUB, c.args[0], index_reg64(s, c.args[1]));
   if (is(c, "ByteOffset", 2))
     return emit_pointer_op(c, OP_LSUB, c.args[1], c.args[0]->dreg);
-  if (is(c, "SizeOf", 0)) {
-    int align;
-    VexaInst* size = emit_op(s, OP_ICONST, STACK_I4);
-    size->inst_c0 = vexa_type_size(u, &align);  // a type shared over references has a reference's size
-    return size;
-  }
+  if (is(c, "SizeOf", 0))
+    return emit_size_of(c, t, u, STACK_I4);
   if (is(c, "IsNullRef", 1)) {
     VexaInst* cmp = emit_op(s, OP_COMPARE_IMM, STACK_INV, c.args[0]->dreg);
     cmp->inst_imm = 0;
@@ -137,6 +131,21 @@ VexaInst* emit_unsafe_intrinsic(IntrinsicCall& c) {
     null->inst_c0 = 0;
     null->klass = vexa_class_from_vexa_type_internal(c.fsig->ret);
     return null;
+  }
+  return nullptr;
+}
+
+// The rules that move a T: they need T's layout at compile time, so a T
+// whose size is known only at run time keeps the call.
+VexaInst* emit_typed(IntrinsicCall& c, VexaGenericInst* inst, VexaType* t, VexaType* u) {
+  State& s = c.s;
+  VexaCompile* cfg = s.cfg;
+  if (mini_is_gsharedvt_variable_type(t))
+    return nullptr;
+  if (!strcmp(c.cmethod->name, "As") && inst->type_argc == 1 && c.fsig->param_count == 1) {
+    VexaInst* move = emit_op(s, OP_MOVE, STACK_OBJ, c.args[0]->dreg);
+    move->klass = vexa_class_from_vexa_type_internal(t);
+    return move;
   }
   if (is(c, "ReadUnaligned", 1))
     return mini_emit_memory_load(cfg, u, c.args[0], 0, VEXA_INST_MAY_BE_UNALIGNED);
@@ -151,6 +160,23 @@ VexaInst* emit_unsafe_intrinsic(IntrinsicCall& c) {
     return emit_op(s, OP_NOP, STACK_INV);
   }
   return nullptr;
+}
+
+}  // namespace
+
+VexaInst* emit_unsafe_intrinsic(IntrinsicCall& c) {
+  if (is(c, "SkipInit", 1))
+    return emit_op(c.s, OP_NOP, STACK_INV);
+  if (VexaInst* block = emit_block_operation(c))
+    return block;
+  VexaGenericInst* inst = type_arguments(c);
+  if (!inst)
+    return nullptr;
+  VexaType* t = inst->type_argv[0];
+  VexaType* u = mini_get_underlying_type(t);
+  if (VexaInst* done = emit_layout_free(c, inst, t, u))
+    return done;
+  return emit_typed(c, inst, t, u);
 }
 
 }  // namespace vexa_front

@@ -25,8 +25,11 @@
 #include "mini/engine/engine-fixture.h"
 #include "mini/ir/engine-services.h"
 #include "metadata/services/jit-icall-ids.h"
+#include "mini/base/debug-options.h"
 #include "mini/base/optimization-flags.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "tests/support/hand-laid-objects.h"
+#include "tests/support/jit-icall-override.h"
 
 namespace {
 
@@ -290,6 +293,67 @@ TEST_F(Ms1Objects, CastsAndInstanceTests) {
     EXPECT_EQ(out, boxed);
     EXPECT_EQ(call(nullable, &out, d3), "");
     EXPECT_EQ(out, nullptr);
+  }
+}
+
+// The thread state the compiled code reads through the JIT-state getter.
+thread_local VexaJitTlsData t_jit_state;
+extern "C" void* ms1_objects_jit_state() { return &t_jit_state; }
+
+// With the debug option "casts", a castclass records the object's class and
+// the target class before its tests (the InvalidCastException's message names
+// them) and clears the source when the cast passes or the object is null;
+// without the option the compiled code leaves the thread state alone.
+TEST_F(Ms1Objects, CastDetailsRecordBothClassesUnderTheDebugOption) {
+  // The getter is a call of its own signature, decoded as at start-up.
+  if (!vexa_icall_sig_ptr->ret)
+    vexa_create_icall_signatures();
+  HelperWrapper getter(VEXA_JIT_ICALL_vexa_tls_get_jit_tls_extern, (const void*)&ms1_objects_jit_state);
+  struct CastsOption {
+    int32_t saved = mini_debug_options.casts;
+    ~CastsOption() { mini_debug_options.casts = saved; }
+  } restore_option;
+  void* d3 = heap.object(klass("D3"));
+  void* d5 = heap.object(klass("D5"));
+  void* d7 = heap.object(klass("D7"));
+  void* obj = heap.object(vexa_defaults.object_class);
+  void* ints = heap.array<int32_t>(vexa_defaults.int32_class, {});
+  auto class_of = [](void* o) { return (*static_cast<VexaVTable**>(o))->klass; };
+  VexaClass* int_array = class_of(ints);
+  VexaClass* objects = class_of(heap.array<void*>(vexa_defaults.object_class, {}));
+  VexaClass* sentinel = vexa_defaults.string_class;
+  struct Row {
+    const char* method;
+    void* object;
+    VexaClass* from;  // recorded source after the cast; null: cleared
+    VexaClass* to;    // recorded target; null: untouched
+  };
+  const Row rows[] = {
+      {"D6", d5, klass("D5"), klass("D6")},
+      {"D6", d7, nullptr, klass("D6")},
+      {"D6", nullptr, nullptr, nullptr},
+      {"Leaf", d3, klass("D3"), klass("Leaf")},
+      {"Shape", obj, vexa_defaults.object_class, klass("IShape")},
+      {"Shape", d3, nullptr, klass("IShape")},
+      {"Objects", ints, int_array, objects},
+  };
+  for (int32_t on : {1, 0}) {
+    mini_debug_options.casts = on;
+    for (uint32_t opts : kOptionSets) {
+      for (const Row& r : rows) {
+        auto cast = fn<void* (*)(void*)>((std::string("Cast") + r.method).c_str(), opts);
+        ASSERT_NE(cast, nullptr);
+        t_jit_state.class_cast_from = sentinel;
+        t_jit_state.class_cast_to = sentinel;
+        void* out = nullptr;
+        bool fails = r.from != nullptr;
+        EXPECT_EQ(call(cast, &out, r.object), fails ? kCast : "") << r.method << " opts " << opts;
+        VexaClass* from = on ? r.from : sentinel;
+        VexaClass* to = on && r.to ? r.to : sentinel;
+        EXPECT_EQ(t_jit_state.class_cast_from, from) << r.method << " on " << on << " opts " << opts;
+        EXPECT_EQ(t_jit_state.class_cast_to, to) << r.method << " on " << on << " opts " << opts;
+      }
+    }
   }
 }
 
