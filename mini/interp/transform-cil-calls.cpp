@@ -717,6 +717,7 @@ bool Translator::calli(Reader& r, bool extra_arg) {
     int args_size = 0;
     base = align_unopt_call_args(td_, csig, n, &args_size);
   }
+  InterpCallInfo* arg_list = extra_arg ? nullptr : call_arg_list(n);
   td_->sp -= n;
   int dreg = push_call_result(csig);
   int frame = call_frame_var(td_, dreg, base);
@@ -736,12 +737,14 @@ bool Translator::calli(Reader& r, bool extra_arg) {
     ins->data[2] = save_last_error_ ? 1 : 0;
     save_last_error_ = false;
     ins->data[3] = static_cast<uint16_t>(get_data_item_new(td_, nullptr));
+    ins->info.call_info = arg_list;
     return true;
   }
   InterpIrInst* ins = interp_add_ins(td_, VINT_CALLI);
   ins->dreg = dreg;
   ins->sregs[0] = pointer;
   ins->sregs[1] = frame;
+  ins->info.call_info = arg_list;
   return true;
 }
 

@@ -153,6 +153,13 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
       {"ShortLivedShare", {i4(-7), i4(0)}, INTERP_FAULT_DIVIDE_BY_ZERO, 0, false},
       {"LiveAcrossCall", {i4(6)}, INTERP_FAULT_NONE, (36 + 12) ^ 6, false},
       {"CallsDelegate", {pointer(nullptr), i4(3)}, INTERP_FAULT_NULL_REFERENCE, 0, false},
+      {"CallsThroughPointer", {i4(5)}, INTERP_FAULT_NONE, 27, false},
+      {"PointerBeforeArguments", {i4(58)}, INTERP_FAULT_NONE, 42, false},
+      {"MultiDimArray", {i4(3)}, INTERP_FAULT_NONE, 21, false},
+      {"MultiDimArray", {i4(1)}, INTERP_FAULT_NONE, 0, false},
+      {"MultiDimArray", {i4(4)}, INTERP_FAULT_INDEX_OUT_OF_RANGE, 0, false},
+      {"ObjectElementAddress", {i4(2)}, INTERP_FAULT_NONE, 1, false},
+      {"ObjectElementAddress", {i4(3)}, INTERP_FAULT_INDEX_OUT_OF_RANGE, 0, false},
   };
   const int masks[] = {0, INTERP_OPT_BBOPT, INTERP_OPT_CPROP, INTERP_OPT_CPROP | INTERP_OPT_SUPER_INSTRUCTIONS,
                        INTERP_OPT_DEFAULT};
@@ -167,6 +174,39 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
       int64_t got = c.wide ? out.result.l : out.result.i;
       EXPECT_EQ(got, c.expected) << c.method << " with passes " << mask;
     }
+  }
+}
+
+// Instructions that read consecutive operands (indirect calls, array
+// creation, element addresses of several indices or of checked elements)
+// name an argument list once the passes run: the method is optimised, and
+// the instruction reads the list's area.
+TEST(InterpOptPasses, ListedOperandsOfEveryKind) {
+  struct Case {
+    const char* method;
+    const char* opcode;
+    bool other_source;  // an indirect call's function pointer beside the list
+  };
+  const Case cases[] = {
+      {"CallsThroughPointer", "calli", true},
+      {"PointerBeforeArguments", "calli", true},
+      {"MultiDimArray", "newobj_array", false},
+      {"MultiDimArray", "ldelema", false},
+      {"ObjectElementAddress", "ldelema.tc", false},
+  };
+  for (const Case& c : cases) {
+    Transformed t;
+    transform(c.method, INTERP_OPT_DEFAULT, &t);
+    EXPECT_TRUE(t.optimised) << c.method;
+    std::string name = c.opcode;
+    name.resize(14, ' ');  // as the dump pads it
+    size_t at = t.after.find(": " + name + " [");
+    ASSERT_NE(at, std::string::npos) << c.method << " " << c.opcode << "\n" << t.after;
+    std::string line = t.after.substr(at, t.after.find('\n', at) - at);
+    size_t list = line.find(" c:");
+    ASSERT_NE(list, std::string::npos) << line;
+    // "[d <- c: ...]" names the list alone, "[d <- p c: ...]" a source besides.
+    EXPECT_EQ(line.compare(list - 2, 2, "<-") != 0, c.other_source) << line;
   }
 }
 

@@ -634,6 +634,83 @@
       xor
       ret
     }
+    // An indirect call whose function pointer is computed after its
+    // arguments: the pointer is a source of its own beside the argument
+    // area; a * a lives across the call.
+    .method public static int32 CallsThroughPointer(int32 a) cil managed {
+      ldarg.0
+      ldarg.0
+      mul
+      ldarg.0
+      ldc.i4.3
+      ldftn int32 O.Passes::Sub(int32, int32)
+      calli int32(int32, int32)
+      add
+      ret
+    }
+    // The same call with the pointer loaded before its arguments.
+    .method public static int32 PointerBeforeArguments(int32 a) cil managed {
+      .locals init (native int f)
+      ldftn int32 O.Passes::Sub(int32, int32)
+      stloc.0
+      ldc.i4.s 100
+      ldarg.0
+      ldloc.0
+      calli int32(int32, int32)
+      ret
+    }
+    // A two-dimensional array: created from its lengths, stored to and
+    // loaded from through the array class's accessors, an element's
+    // address taken; an index out of its dimension throws.
+    .method public static int32 MultiDimArray(int32 a) cil managed {
+      .locals init (int32[0...,0...] m)
+      ldc.i4.2
+      ldc.i4.3
+      newobj instance void int32[0...,0...]::.ctor(int32, int32)
+      stloc.0
+      ldloc.0
+      ldc.i4.1
+      ldc.i4.2
+      ldarg.0
+      call instance void int32[0...,0...]::Set(int32, int32, int32)
+      ldloc.0
+      ldc.i4.0
+      ldc.i4.1
+      call instance int32& int32[0...,0...]::Address(int32, int32)
+      ldc.i4.7
+      stind.i4
+      ldloc.0
+      ldc.i4.1
+      ldarg.0
+      ldc.i4.1
+      sub
+      call instance int32 int32[0...,0...]::Get(int32, int32)
+      ldloc.0
+      ldc.i4.0
+      ldc.i4.1
+      call instance int32 int32[0...,0...]::Get(int32, int32)
+      mul
+      ret
+    }
+    // The address of an element of a vector of references (checked against
+    // the array's element class): a store through it, then a load.
+    .method public static int32 ObjectElementAddress(int32 a) cil managed {
+      .locals init (object[] v)
+      ldc.i4.3
+      newarr [System.Private.CoreLib]System.Object
+      stloc.0
+      ldloc.0
+      ldarg.0
+      ldelema [System.Private.CoreLib]System.Object
+      ldloc.0
+      stind.ref
+      ldloc.0
+      ldarg.0
+      ldelem.ref
+      ldloc.0
+      ceq
+      ret
+    }
   }
 
   // Calls of library methods the transform replaces by one opcode each.
