@@ -692,6 +692,57 @@
       mul
       ret
     }
+    // Both leaves (the try's and the catch's) end at a block that only
+    // branches on: they go to its target at once.
+    .method public static int32 LeaveToBranch(int32 a) cil managed {
+      .locals init (int32 r)
+      ldarg.0
+      ldc.i4.s 9
+      beq.s other
+      .try {
+        ldc.i4.s 60
+        ldarg.0
+        div
+        stloc.0
+        leave.s hop
+      } catch [System.Private.CoreLib]System.DivideByZeroException {
+        pop
+        ldc.i4.m1
+        stloc.0
+        leave.s hop
+      }
+    hop:
+      br.s done
+    other:
+      ldc.i4.s 99
+      ret
+    done:
+      ldloc.0
+      ret
+    }
+    // A finally that starts with a branch: the leave's call of the finally
+    // goes to the branch's target.
+    .method public static int32 FinallyStartsWithBranch(int32 a) cil managed {
+      .locals init (int32 r)
+      .try {
+        ldarg.0
+        stloc.0
+        leave.s out
+      } finally {
+        br.s body
+      back:
+        endfinally
+      body:
+        ldloc.0
+        ldc.i4.3
+        mul
+        stloc.0
+        br.s back
+      }
+    out:
+      ldloc.0
+      ret
+    }
     // The address of an element of a vector of references (checked against
     // the array's element class): a store through it, then a load.
     .method public static int32 ObjectElementAddress(int32 a) cil managed {
