@@ -67,6 +67,36 @@ int source_count(const InterpIrInst* ins) {
   return ins->opcode == VINT_LDLOCA_S ? 0 : vexa_interp_op_sregs[ins->opcode];
 }
 
+int compare_branch_for(int compare, bool when_true, bool floating) {
+  struct Row {
+    int compare, on_true, on_false;
+    bool floating;
+  };
+  static constexpr Row kRows[] = {
+      {VINT_CEQ_I4, VINT_BEQ_I4, VINT_BNE_UN_I4, false},       {VINT_CEQ_I8, VINT_BEQ_I8, VINT_BNE_UN_I8, false},
+      {VINT_CNE_I4, VINT_BNE_UN_I4, VINT_BEQ_I4, false},       {VINT_CNE_I8, VINT_BNE_UN_I8, VINT_BEQ_I8, false},
+      {VINT_CGT_I4, VINT_BGT_I4, VINT_BLE_I4, false},          {VINT_CGT_I8, VINT_BGT_I8, VINT_BLE_I8, false},
+      {VINT_CGE_I4, VINT_BGE_I4, VINT_BLT_I4, false},          {VINT_CGE_I8, VINT_BGE_I8, VINT_BLT_I8, false},
+      {VINT_CLT_I4, VINT_BLT_I4, VINT_BGE_I4, false},          {VINT_CLT_I8, VINT_BLT_I8, VINT_BGE_I8, false},
+      {VINT_CLE_I4, VINT_BLE_I4, VINT_BGT_I4, false},          {VINT_CLE_I8, VINT_BLE_I8, VINT_BGT_I8, false},
+      {VINT_CGT_UN_I4, VINT_BGT_UN_I4, VINT_BLE_UN_I4, false}, {VINT_CGT_UN_I8, VINT_BGT_UN_I8, VINT_BLE_UN_I8, false},
+      {VINT_CGE_UN_I4, VINT_BGE_UN_I4, VINT_BLT_UN_I4, false}, {VINT_CGE_UN_I8, VINT_BGE_UN_I8, VINT_BLT_UN_I8, false},
+      {VINT_CLT_UN_I4, VINT_BLT_UN_I4, VINT_BGE_UN_I4, false}, {VINT_CLT_UN_I8, VINT_BLT_UN_I8, VINT_BGE_UN_I8, false},
+      {VINT_CLE_UN_I4, VINT_BLE_UN_I4, VINT_BGT_UN_I4, false}, {VINT_CLE_UN_I8, VINT_BLE_UN_I8, VINT_BGT_UN_I8, false},
+      {VINT_CEQ_R4, VINT_BEQ_R4, VINT_BNE_UN_R4, true},        {VINT_CEQ_R8, VINT_BEQ_R8, VINT_BNE_UN_R8, true},
+      {VINT_CNE_R4, VINT_BNE_UN_R4, VINT_BEQ_R4, true},        {VINT_CNE_R8, VINT_BNE_UN_R8, VINT_BEQ_R8, true},
+      {VINT_CGT_R4, VINT_BGT_R4, VINT_BLE_UN_R4, true},        {VINT_CGT_R8, VINT_BGT_R8, VINT_BLE_UN_R8, true},
+      {VINT_CGE_R4, VINT_BGE_R4, VINT_BLT_UN_R4, true},        {VINT_CGE_R8, VINT_BGE_R8, VINT_BLT_UN_R8, true},
+      {VINT_CLT_R4, VINT_BLT_R4, VINT_BGE_UN_R4, true},        {VINT_CLT_R8, VINT_BLT_R8, VINT_BGE_UN_R8, true},
+      {VINT_CLE_R4, VINT_BLE_R4, VINT_BGT_UN_R4, true},        {VINT_CLE_R8, VINT_BLE_R8, VINT_BGT_UN_R8, true},
+      {VINT_CGT_UN_R4, VINT_BGT_UN_R4, VINT_BLE_R4, true},     {VINT_CGT_UN_R8, VINT_BGT_UN_R8, VINT_BLE_R8, true},
+      {VINT_CLT_UN_R4, VINT_BLT_UN_R4, VINT_BGE_R4, true},     {VINT_CLT_UN_R8, VINT_BLT_UN_R8, VINT_BGE_R8, true},
+  };
+  for (const Row& row : kRows)
+    if (row.compare == compare) return row.floating == floating ? (when_true ? row.on_true : row.on_false) : -1;
+  return -1;
+}
+
 bool has_call_args(const InterpIrInst* ins) {
   int n = source_count(ins);
   for (int i = 0; i < n && i < 3; i++)

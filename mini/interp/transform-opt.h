@@ -73,6 +73,12 @@ InterpIrInst* prev_real(InterpIrInst* ins);
 // Number of source variables `ins` reads (0 for `ldloca.s`, whose source is
 // the local whose address it takes).
 int source_count(const InterpIrInst* ins);
+// The compare branch taken when the comparison `compare` holds
+// (`when_true`) or when it does not, for comparisons of integers
+// (`floating` false) or of floating-point values (`floating` true); -1 for
+// any other opcode. A floating-point comparison's false branch is the
+// unordered relation, which a NaN operand takes.
+int compare_branch_for(int compare, bool when_true, bool floating);
 // Whether `ins` reads the consecutive operands of its argument list: one of
 // its sources is the argument area's marker (the first, or for an indirect
 // call the second, after the function pointer).
