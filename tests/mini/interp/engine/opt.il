@@ -1064,7 +1064,7 @@
       add
       ret
     }
-    .method public static int64 Widen(native int source, native int destination, int64 count) cil managed {
+    .method public static int64 Widen(native int source, native int destination, native int count) cil managed {
       ldarg.0
       ldarg.1
       ldarg.2
