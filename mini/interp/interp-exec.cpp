@@ -461,6 +461,19 @@ bool native_stack_short() {
   return here < low + kRunNativeRoom;
 }
 
+// Clears a new frame past its arguments. The collector scans the
+// interpreter's stack conservatively up to its top, and a frame's places are
+// written only when its code gets to them: until then they would show what
+// earlier, finished calls left there, and a dead object they referenced
+// would stay alive (an optimised frame shares its places among temporaries
+// and call areas, so such leftovers sit inside live frames). A vararg
+// method's arguments run past its signature's: its frame is left alone.
+void clear_past_arguments(InterpMethod* imethod, uint8_t* stack, uint8_t* end) {
+  if (imethod->vararg) return;
+  int args = get_arg_offset_fast(imethod, nullptr, static_cast<int>(imethod->param_count + imethod->hasthis));
+  if (stack + args < end) memset(stack + args, 0, static_cast<size_t>(end - (stack + args)));
+}
+
 }  // namespace
 
 // Operand access for the current frame.
@@ -547,6 +560,7 @@ void Run::exec(InterpFrame* frame) {
       return false;
     }
     context_->stack_pointer = end;
+    clear_past_arguments(target, reinterpret_cast<uint8_t*>(child->stack), end);
     frame = child;
     locals = reinterpret_cast<uint8_t*>(frame->stack);
     ip = target->code;

@@ -213,7 +213,28 @@ bool Translator::arith_op(int op, Reader&) {
   }
 }
 
+namespace {
+
+// Conversions to a 64-bit integer; every other conversion's result is not one.
+bool makes_int64(int cil) {
+  return cil == CEE_CONV_I8 || cil == CEE_CONV_U8 || cil == CEE_CONV_OVF_I8 || cil == CEE_CONV_OVF_U8 ||
+         cil == CEE_CONV_OVF_I8_UN || cil == CEE_CONV_OVF_U8_UN;
+}
+
+}  // namespace
+
 bool Translator::convert(int cil) {
+  if (!convert_value(cil)) return false;
+  // A conversion that failed as invalid code left the entry as it was.
+  if (td_->sp > td_->stack && !(td_->flags & TD_FLAG_HAS_INVALID_CODE)) {
+    InterpStackEntry& result = td_->sp[-1];
+    result.flags = static_cast<uint8_t>(makes_int64(cil) ? result.flags | INTERP_STACK_FLAG_INT64
+                                                         : result.flags & ~INTERP_STACK_FLAG_INT64);
+  }
+  return true;
+}
+
+bool Translator::convert_value(int cil) {
   if (!pop_needs(1)) return true;
   InterpStackEntry& top = td_->sp[-1];
   bool pointer = top.type == STACK_TYPE_MP || top.type == STACK_TYPE_O;

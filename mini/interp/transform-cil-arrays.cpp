@@ -88,6 +88,7 @@ bool Translator::newarr(Reader& r) {
 
 bool Translator::ldelema(VexaClass* eclass, const InterpStackEntry& array, const InterpStackEntry& index) {
   bool by_size = m_class_is_valuetype(eclass) || after_readonly_;
+  InterpCallInfo* operands = by_size ? nullptr : call_arg_list(2);
   td_->sp -= 2;
   push_simple_type(td_, STACK_TYPE_MP);
   InterpIrInst* ins = interp_add_ins(td_, by_size ? VINT_LDELEMA1 : VINT_LDELEMA_TC);
@@ -101,6 +102,7 @@ bool Translator::ldelema(VexaClass* eclass, const InterpStackEntry& array, const
   } else {
     // The array and its index are consecutive slots: the call-argument area.
     ins->sregs[0] = array.var;
+    ins->info.call_info = operands;
     ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, eclass));
   }
   return true;
@@ -117,11 +119,13 @@ bool Translator::new_array(VexaClass* klass, VexaMethodSignature* csig) {
   for (int i = 1; i <= n; i++)
     if (td_->sp[-i].type != STACK_TYPE_I4 && td_->sp[-i].type != STACK_TYPE_I8) return invalid(), true;
   int first = td_->sp[-n].var;
+  InterpCallInfo* lengths = call_arg_list(n);
   td_->sp -= n;
   push_type(td_, STACK_TYPE_O, klass);
   InterpIrInst* ins = interp_add_ins(td_, VINT_NEWOBJ_ARRAY);
   ins->dreg = td_->sp[-1].var;
   ins->sregs[0] = first;
+  ins->info.call_info = lengths;
   ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, klass));
   ins->data[1] = static_cast<uint16_t>(n);
   return true;
@@ -132,12 +136,14 @@ bool Translator::new_array(VexaClass* klass, VexaMethodSignature* csig) {
 // it (a covariant array of another class refuses).
 void Translator::element_address(int rank, VexaClass* eclass, VexaClass* check) {
   int first = td_->sp[-(rank + 1)].var;
+  InterpCallInfo* operands = call_arg_list(rank + 1);
   td_->sp -= rank + 1;
   push_simple_type(td_, STACK_TYPE_MP);
   bool checked = check && !m_class_is_valuetype(eclass);
   InterpIrInst* ins = interp_add_ins(td_, checked ? VINT_LDELEMA_TC : VINT_LDELEMA);
   ins->dreg = td_->sp[-1].var;
   ins->sregs[0] = first;
+  ins->info.call_info = operands;
   if (checked) {
     ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, check));
   } else {

@@ -72,15 +72,23 @@ bool arg_fits(VexaType* ptype, const InterpStackEntry& e) {
   int st = e.type;
   if (vexa_type_is_byref_internal(ptype)) return st == STACK_TYPE_MP || st == STACK_TYPE_I8;
   VexaType* t = vexa_type_get_underlying_type(ptype);
+  // A value known to be a 64-bit integer passes for a 64-bit integer or an
+  // unmanaged pointer only, as compiled code requires: not for a native or a
+  // 32-bit integer.
+  bool int64 = st == STACK_TYPE_I8 && (e.flags & INTERP_STACK_FLAG_INT64);
   switch (t->type) {
     case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_CHAR: case VEXA_TYPE_I1: case VEXA_TYPE_U1: case VEXA_TYPE_I2:
-    case VEXA_TYPE_U2: case VEXA_TYPE_I4: case VEXA_TYPE_U4: case VEXA_TYPE_I8: case VEXA_TYPE_U8:
+    case VEXA_TYPE_U2: case VEXA_TYPE_I4: case VEXA_TYPE_U4:
+      return st == STACK_TYPE_I4 || (st == STACK_TYPE_I8 && !int64);
+    case VEXA_TYPE_I8: case VEXA_TYPE_U8:
       return st == STACK_TYPE_I4 || st == STACK_TYPE_I8;
     case VEXA_TYPE_R4: case VEXA_TYPE_R8: return st == STACK_TYPE_R4 || st == STACK_TYPE_R8;
     case VEXA_TYPE_STRING: case VEXA_TYPE_CLASS: case VEXA_TYPE_ARRAY: case VEXA_TYPE_OBJECT: case VEXA_TYPE_SZARRAY:
       return st == STACK_TYPE_O;
-    case VEXA_TYPE_I: case VEXA_TYPE_U: case VEXA_TYPE_PTR: case VEXA_TYPE_FNPTR:
+    case VEXA_TYPE_PTR: case VEXA_TYPE_FNPTR:
       return st == STACK_TYPE_I4 || st == STACK_TYPE_I8 || st == STACK_TYPE_MP || st == STACK_TYPE_O;
+    case VEXA_TYPE_I: case VEXA_TYPE_U:
+      return st == STACK_TYPE_I4 || (st == STACK_TYPE_I8 && !int64) || st == STACK_TYPE_MP || st == STACK_TYPE_O;
     case VEXA_TYPE_VALUETYPE: case VEXA_TYPE_TYPEDBYREF: return st == STACK_TYPE_VT;
     case VEXA_TYPE_GENERICINST: return vexa_type_is_struct(t) ? st == STACK_TYPE_VT : st == STACK_TYPE_O;
     default: return true;
@@ -717,6 +725,7 @@ bool Translator::calli(Reader& r, bool extra_arg) {
     int args_size = 0;
     base = align_unopt_call_args(td_, csig, n, &args_size);
   }
+  InterpCallInfo* arg_list = extra_arg ? nullptr : call_arg_list(n);
   td_->sp -= n;
   int dreg = push_call_result(csig);
   int frame = call_frame_var(td_, dreg, base);
@@ -736,12 +745,14 @@ bool Translator::calli(Reader& r, bool extra_arg) {
     ins->data[2] = save_last_error_ ? 1 : 0;
     save_last_error_ = false;
     ins->data[3] = static_cast<uint16_t>(get_data_item_new(td_, nullptr));
+    ins->info.call_info = arg_list;
     return true;
   }
   InterpIrInst* ins = interp_add_ins(td_, VINT_CALLI);
   ins->dreg = dreg;
   ins->sregs[0] = pointer;
   ins->sregs[1] = frame;
+  ins->info.call_info = arg_list;
   return true;
 }
 

@@ -237,6 +237,7 @@ class Translator {
   bool compare(int base, bool has_float_forms);
   bool shift(int base);
   bool convert(int cil_opcode);
+  bool convert_value(int cil_opcode);
 
   // Branches, switches and returns (transform-cil-branches.cpp).
   bool branch_op(int op, Reader& r);

@@ -109,6 +109,7 @@ bool Translator::constant_op(int op, Reader& r) {
       bool is_int = op == CEE_LDC_I8;
       vint_write64(push_constant(is_int ? VINT_LDC_I8 : VINT_LDC_R8, is_int ? STACK_TYPE_I8 : STACK_TYPE_R8)->data,
                    bits);
+      if (is_int) td_->sp[-1].flags |= INTERP_STACK_FLAG_INT64;
       return true;
     }
     default:
@@ -128,6 +129,8 @@ void Translator::push_for_type(VexaType* type) {
   VexaClass* klass = stack_type == STACK_TYPE_O || stack_type == STACK_TYPE_VT ? vexa_class_from_vexa_type_internal(type)
                                                                               : nullptr;
   push_type(td_, stack_type, klass);
+  VexaType* underlying = vexa_type_get_underlying_type(type);
+  if (underlying->type == VEXA_TYPE_I8 || underlying->type == VEXA_TYPE_U8) td_->sp[-1].flags |= INTERP_STACK_FLAG_INT64;
 }
 
 void Translator::load_var(int var) {
@@ -161,8 +164,11 @@ InterpIrInst* Translator::emit_unop(int opcode, int result_stack_type) {
 // Pops two values into a new one.
 InterpIrInst* Translator::emit_binop(int opcode, int result_stack_type) {
   int a = td_->sp[-2].var, b = td_->sp[-1].var;
+  // Two 64-bit integers give one.
+  uint8_t int64 = td_->sp[-2].flags & td_->sp[-1].flags & INTERP_STACK_FLAG_INT64;
   td_->sp -= 2;
   push_simple_type(td_, result_stack_type);
+  td_->sp[-1].flags |= int64;
   InterpIrInst* ins = interp_add_ins(td_, opcode);
   ins->sregs[0] = a;
   ins->sregs[1] = b;

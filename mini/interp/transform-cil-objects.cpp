@@ -206,8 +206,10 @@ bool Translator::newobj(Reader& r) {
   // needs that start 16-aligned.
   int args_size = 0;
   int base = string_maker ? -1 : align_unopt_call_args(td_, csig, n + 1, &args_size);
-  InterpCallInfo* arg_list = string_maker ? nullptr : call_arg_list(n);
-  if (arg_list) arg_list->this_slot = 1;
+  // A string constructor's wrapper takes the null `this` as an argument; an
+  // object's constructor gets its `this` from the instruction.
+  InterpCallInfo* arg_list = call_arg_list(string_maker ? n + 1 : n);
+  if (arg_list && !string_maker) arg_list->this_slot = 1;
   td_->sp -= n;
   if (is_vt && base >= 0)
     td_->vars[this_var].stack_offset = base;
@@ -235,7 +237,7 @@ bool Translator::newobj(Reader& r) {
   }
   ins->dreg = result;
   ins->sregs[0] = this_var;
-  if (!string_maker) ins->info.call_info = arg_list;
+  ins->info.call_info = arg_list;
   return true;
 }
 

@@ -318,19 +318,24 @@ std::string dump_interp_inst(TransformContext* td, InterpIrInst* ins) {
   char head[64];
   snprintf(head, sizeof head, "IL_%04x: %-14s", ins->il_offset, vexa_interp_opname(ins->opcode));
   out += head;
-  if (ins->sregs[0] == VINT_CALL_ARGS_SREG) {
+  int num_sregs = vexa_interp_op_sregs[ins->opcode];
+  bool listed = false;
+  for (int i = 0; i < num_sregs && i < 3; i++) listed |= ins->sregs[i] == VINT_CALL_ARGS_SREG;
+  if (listed) {
     if (vexa_interp_op_dregs[ins->opcode] && ins->dreg >= 0) {
       append_number(out, " [", ins->dreg);
       out += " <-";
     } else {
       out += " [nil <-";
     }
+    // Sources besides the argument list (an indirect call's function pointer).
+    for (int i = 0; i < num_sregs && i < 3; i++)
+      if (ins->sregs[i] >= 0) append_number(out, " ", ins->sregs[i]);
     out += " c:";
     for (int* arg = ins->info.call_info ? ins->info.call_info->call_args : nullptr; arg && *arg != -1; arg++)
       append_number(out, " ", *arg);
     out += "],";
   } else {
-    int num_sregs = vexa_interp_op_sregs[ins->opcode];
     append_operands_text(out, vexa_interp_op_dregs[ins->opcode] ? ins->dreg : -1, ins->sregs, num_sregs);
   }
   if (ins->opcode == VINT_LDLOCA_S) {

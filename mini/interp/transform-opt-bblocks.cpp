@@ -27,27 +27,51 @@ InterpIrInst* last_real(InterpIrBlock* bb) {
   return ins;
 }
 
-// Predecessors whose last instruction branches to a block that starts with
-// `br` branch to that `br`'s target instead.
+bool takes_target(int opcode) {
+  return opcode == VINT_BR || opcode == VINT_LEAVE_CHECK || opcode == VINT_CALL_HANDLER ||
+         vint::is_conditional_branch(opcode);
+}
+
+// Whether `pred` still reaches `bb` once its branches to `bb` are gone: it
+// falls through into it, or a switch of its names it.
+bool still_reaches(InterpIrBlock* pred, InterpIrBlock* bb) {
+  InterpIrInst* last = last_real(pred);
+  bool unconditional = last && (last->opcode == VINT_BR || last->opcode == VINT_LEAVE_CHECK);
+  if (pred->next_bb == bb && !unconditional) return true;
+  for (InterpIrInst* ins = pred->first_ins; ins; ins = ins->next) {
+    if (ins->opcode != VINT_SWITCH) continue;
+    for (int i = 0; i < static_cast<int>(vint_read32(ins->data)); i++)
+      if (ins->info.target_bb_table[i] == bb) return true;
+  }
+  return false;
+}
+
+// Branches (`br`, conditional branches, `leave` and the `call_handler` of a
+// finally run on the way out) to a block that starts with `br` go to that
+// `br`'s target instead. The block itself may be where a leave ends or where
+// a handler starts: it stays (it is a root), so that an exception resuming
+// there or a frame entering at its IL offset still finds it.
 bool propagate_branch_targets(TransformContext* td) {
   bool changed = false;
   for (InterpIrBlock* bb = td->entry_bb; bb; bb = bb->next_bb) {
-    if (is_root(bb)) continue;
     InterpIrInst* first = first_real(bb);
     if (!first || first->opcode != VINT_BR) continue;
     InterpIrBlock* target = first->info.target_bb;
     if (target == bb) continue;
     for (int i = 0; i < bb->in_count;) {
       InterpIrBlock* pred = bb->in_bb[i];
-      InterpIrInst* last = last_real(pred);
-      if (!last || last->info.target_bb != bb || !(last->opcode == VINT_BR || vint::is_conditional_branch(last->opcode))) {
+      bool moved = false;
+      for (InterpIrInst* ins = pred->first_ins; ins; ins = ins->next)
+        if (takes_target(ins->opcode) && ins->info.target_bb == bb) {
+          ins->info.target_bb = target;
+          moved = true;
+        }
+      if (!moved) {
         i++;
         continue;
       }
-      // A conditional branch also falls through: when that is into this
-      // block too, the edge stays.
-      bool keeps_edge = last->opcode != VINT_BR && pred->next_bb == bb;
-      last->info.target_bb = target;
+      if (td->verbose_level) vexaeg_g_print("Propagated target bb BB%d into BB%d\n", target->index, pred->index);
+      bool keeps_edge = still_reaches(pred, bb);
       if (!keeps_edge) interp_unlink_bblocks(pred, bb);
       interp_link_bblocks(td, pred, target);
       changed = true;

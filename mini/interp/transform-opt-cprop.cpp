@@ -111,10 +111,10 @@ void Propagation::use_source(int* source, bool in_place) {
 }
 
 void Propagation::use_sources(InterpIrInst* ins) {
-  if (ins->sregs[0] == VINT_CALL_ARGS_SREG) {
+  // A call's listed arguments, then its other sources (an indirect call's
+  // function pointer); the argument area's marker is skipped.
+  if (vint::has_call_args(ins))
     for (int* arg = ins->info.call_info->call_args; *arg != -1; arg++) use_source(arg, false);
-    return;
-  }
   int n = vint::source_count(ins);
   // The Marvin step updates its two variables in place: they are not copies.
   bool in_place = ins->opcode == VINT_INTRINS_MARVIN_BLOCK;
@@ -222,7 +222,7 @@ InterpIrInst* Propagation::fold_move(InterpIrInst* ins) {
   // handler would see the variable changed by a constructor that threw.
   if (has_clauses_ && (prev->flags & INTERP_INST_FLAG_CALL) && (var(s).flags & INTERP_LOCAL_FLAG_NOT_CALL_ARG))
     return ins;
-  if (prev->sregs[0] == VINT_CALL_ARGS_SREG)
+  if (vint::has_call_args(prev))
     for (int* arg = prev->info.call_info->call_args; *arg != -1; arg++)
       if (*arg == d) return ins;
   prev->dreg = d;
@@ -563,7 +563,7 @@ void Propagation::fold_local_value(InterpIrInst* ins, int address, int local) {
 
 InterpIrInst* Propagation::fold(InterpIrBlock* bb, InterpIrInst* ins) {
   int op = ins->opcode;
-  if (ins->sregs[0] == VINT_CALL_ARGS_SREG) return ins;
+  if (vint::has_call_args(ins)) return ins;
   if (op == VINT_MOV_4 || op == VINT_MOV_8 || op == VINT_MOV_VT) return fold_move(ins);
   if ((op >= VINT_LDIND_I1 && op <= VINT_LDIND_R8) || (op >= VINT_STIND_I1 && op <= VINT_STIND_REF) ||
       op == VINT_INITOBJ || op == VINT_LDOBJ_VT || op == VINT_STOBJ_VT || op == VINT_STOBJ_VT_NOREF) {
@@ -654,7 +654,7 @@ extern "C" void interp_cprop(TransformContext* td, bool with_bblocks) {
   memset(td->local_ref_count, 0, sizeof(int) * static_cast<size_t>(td->vars_size));
   for (InterpIrBlock* bb = td->entry_bb; bb; bb = bb->next_bb)
     for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next) {
-      if (ins->sregs[0] == VINT_CALL_ARGS_SREG && ins->opcode != VINT_NOP)
+      if (ins->opcode != VINT_NOP && vint::has_call_args(ins))
         for (int* arg = ins->info.call_info->call_args; *arg != -1; arg++) td->local_ref_count[*arg]++;
       for (int i = 0; i < vint::source_count(ins); i++)
         if (ins->sregs[i] >= 0) td->local_ref_count[ins->sregs[i]]++;

@@ -121,32 +121,11 @@ bool Fusions::value_copy(InterpIrInst* ins) {
   return true;
 }
 
-// The compare branch taken when a floating-point comparison holds, or when
-// it does not (the unordered relation: a NaN operand takes that branch).
-int float_branch_for(int compare, bool when_true) {
-  struct Row {
-    int compare, on_true, on_false;
-  };
-  static constexpr Row kRows[] = {
-      {VINT_CEQ_R4, VINT_BEQ_R4, VINT_BNE_UN_R4},    {VINT_CEQ_R8, VINT_BEQ_R8, VINT_BNE_UN_R8},
-      {VINT_CNE_R4, VINT_BNE_UN_R4, VINT_BEQ_R4},    {VINT_CNE_R8, VINT_BNE_UN_R8, VINT_BEQ_R8},
-      {VINT_CGT_R4, VINT_BGT_R4, VINT_BLE_UN_R4},    {VINT_CGT_R8, VINT_BGT_R8, VINT_BLE_UN_R8},
-      {VINT_CGE_R4, VINT_BGE_R4, VINT_BLT_UN_R4},    {VINT_CGE_R8, VINT_BGE_R8, VINT_BLT_UN_R8},
-      {VINT_CLT_R4, VINT_BLT_R4, VINT_BGE_UN_R4},    {VINT_CLT_R8, VINT_BLT_R8, VINT_BGE_UN_R8},
-      {VINT_CLE_R4, VINT_BLE_R4, VINT_BGT_UN_R4},    {VINT_CLE_R8, VINT_BLE_R8, VINT_BGT_UN_R8},
-      {VINT_CGT_UN_R4, VINT_BGT_UN_R4, VINT_BLE_R4}, {VINT_CGT_UN_R8, VINT_BGT_UN_R8, VINT_BLE_R8},
-      {VINT_CLT_UN_R4, VINT_BLT_UN_R4, VINT_BGE_R4}, {VINT_CLT_UN_R8, VINT_BLT_UN_R8, VINT_BGE_R8},
-  };
-  for (const Row& row : kRows)
-    if (row.compare == compare) return when_true ? row.on_true : row.on_false;
-  return -1;
-}
-
 bool Fusions::float_compare_branch(InterpIrInst* ins) {
   int cond = ins->sregs[0];
   InterpIrInst* def = single_def(cond);
   if (!def || !unchanged_between(def, ins)) return false;
-  int branch = float_branch_for(def->opcode, ins->opcode == VINT_BRTRUE_I4);
+  int branch = vint::compare_branch_for(def->opcode, ins->opcode == VINT_BRTRUE_I4, true);
   if (branch < 0) return false;
   ins->opcode = static_cast<uint16_t>(branch);
   ins->sregs[0] = def->sregs[0];

@@ -107,7 +107,7 @@ bool LocalFields::run() {
   bool changed = false;
   for (InterpIrBlock* bb = td_->entry_bb; bb; bb = bb->next_bb) {
     for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next) {
-      if (ins->opcode == VINT_NOP || ins->sregs[0] == VINT_CALL_ARGS_SREG) continue;
+      if (ins->opcode == VINT_NOP || vint::has_call_args(ins)) continue;
       changed |= rewrite(ins);
       if (!vexa_interp_op_dregs[ins->opcode] || ins->dreg < 0) continue;
       // A copy of an address (a checked one, say) holds the same address.

@@ -26,7 +26,7 @@
 
 namespace {
 
-bool has_arg_list(const InterpIrInst* ins) { return ins->sregs[0] == VINT_CALL_ARGS_SREG && ins->info.call_info; }
+bool has_arg_list(const InterpIrInst* ins) { return vint::has_call_args(ins) && ins->info.call_info; }
 
 int move_opcode(const InterpIrVar& var) {
   if (var.vint_type == VINT_TYPE_VT) return VINT_MOV_VT;
@@ -85,9 +85,9 @@ void CallAreas::gather() {
   for (InterpIrBlock* bb = td_->entry_bb; bb; bb = bb->next_bb)
     for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next) {
       if (ins->opcode == VINT_NOP) continue;
-      if (has_arg_list(ins)) {
+      if (has_arg_list(ins))
         for (int* a = ins->info.call_info->call_args; *a != -1; a++) facts_[static_cast<size_t>(*a)].uses++;
-      } else if (ins->opcode == VINT_LDLOCA_S) {
+      if (ins->opcode == VINT_LDLOCA_S) {
         facts_[static_cast<size_t>(ins->sregs[0])].uses++;
       } else {
         for (int i = 0; i < vint::source_count(ins); i++)
@@ -146,10 +146,10 @@ void CallAreas::give_arguments_own_variables() {
 }
 
 // The variables an instruction reads, calls' argument lists aside (their
-// variables live in the argument areas).
+// variables live in the argument areas; an indirect call's function pointer
+// is an ordinary source).
 template <typename F>
 void for_each_source(const InterpIrInst* ins, F&& f) {
-  if (has_arg_list(ins)) return;
   if (ins->opcode == VINT_LDLOCA_S) {
     if (ins->sregs[0] >= 0) f(ins->sregs[0]);
     return;
@@ -360,9 +360,8 @@ void CallAreas::find_overlay() {
     for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next) {
       if (ins->opcode == VINT_NOP) continue;
       bool call = has_arg_list(ins);
-      if (call) {
-        active.erase(std::remove(active.begin(), active.end(), owner[ins]), active.end());
-      } else if (ins->opcode == VINT_LDLOCA_S) {
+      if (call) active.erase(std::remove(active.begin(), active.end(), owner[ins]), active.end());
+      if (ins->opcode == VINT_LDLOCA_S) {
         use(ins->sregs[0], at);
       } else {
         for (int i = 0; i < vint::source_count(ins); i++) use(ins->sregs[i], at);

@@ -91,29 +91,6 @@ int immediate_form(int opcode) {
   }
 }
 
-// The compare branch taken when the comparison `cmp` (an integer compare)
-// is true, or when it is false; -1 for other opcodes.
-int compare_branch_for(int cmp, bool when_true) {
-  struct Row {
-    int compare, on_true, on_false;
-  };
-  static constexpr Row kRows[] = {
-      {VINT_CEQ_I4, VINT_BEQ_I4, VINT_BNE_UN_I4},       {VINT_CEQ_I8, VINT_BEQ_I8, VINT_BNE_UN_I8},
-      {VINT_CNE_I4, VINT_BNE_UN_I4, VINT_BEQ_I4},       {VINT_CNE_I8, VINT_BNE_UN_I8, VINT_BEQ_I8},
-      {VINT_CGT_I4, VINT_BGT_I4, VINT_BLE_I4},          {VINT_CGT_I8, VINT_BGT_I8, VINT_BLE_I8},
-      {VINT_CGE_I4, VINT_BGE_I4, VINT_BLT_I4},          {VINT_CGE_I8, VINT_BGE_I8, VINT_BLT_I8},
-      {VINT_CLT_I4, VINT_BLT_I4, VINT_BGE_I4},          {VINT_CLT_I8, VINT_BLT_I8, VINT_BGE_I8},
-      {VINT_CLE_I4, VINT_BLE_I4, VINT_BGT_I4},          {VINT_CLE_I8, VINT_BLE_I8, VINT_BGT_I8},
-      {VINT_CGT_UN_I4, VINT_BGT_UN_I4, VINT_BLE_UN_I4}, {VINT_CGT_UN_I8, VINT_BGT_UN_I8, VINT_BLE_UN_I8},
-      {VINT_CGE_UN_I4, VINT_BGE_UN_I4, VINT_BLT_UN_I4}, {VINT_CGE_UN_I8, VINT_BGE_UN_I8, VINT_BLT_UN_I8},
-      {VINT_CLT_UN_I4, VINT_BLT_UN_I4, VINT_BGE_UN_I4}, {VINT_CLT_UN_I8, VINT_BLT_UN_I8, VINT_BGE_UN_I8},
-      {VINT_CLE_UN_I4, VINT_BLE_UN_I4, VINT_BGT_UN_I4}, {VINT_CLE_UN_I8, VINT_BLE_UN_I8, VINT_BGT_UN_I8},
-  };
-  for (const Row& row : kRows)
-    if (row.compare == cmp) return when_true ? row.on_true : row.on_false;
-  return -1;
-}
-
 bool Fuser::fuse_branch(InterpIrInst* ins) {
   bool on_true = ins->opcode == VINT_BRTRUE_I4;
   int cond = ins->sregs[0];
@@ -127,7 +104,7 @@ bool Fuser::fuse_branch(InterpIrInst* ins) {
     drop_def(cond);
     return true;
   }
-  int branch = compare_branch_for(def->opcode, on_true);
+  int branch = vint::compare_branch_for(def->opcode, on_true, false);
   if (branch < 0) return false;
   ins->opcode = static_cast<uint16_t>(branch);
   ins->sregs[0] = def->sregs[0];

@@ -67,6 +67,43 @@ int source_count(const InterpIrInst* ins) {
   return ins->opcode == VINT_LDLOCA_S ? 0 : vexa_interp_op_sregs[ins->opcode];
 }
 
+int compare_branch_for(int compare, bool when_true, bool floating) {
+  struct Row {
+    int compare, on_true, on_false;
+    bool floating;
+  };
+  static constexpr Row kRows[] = {
+      {VINT_CEQ_I4, VINT_BEQ_I4, VINT_BNE_UN_I4, false},       {VINT_CEQ_I8, VINT_BEQ_I8, VINT_BNE_UN_I8, false},
+      {VINT_CNE_I4, VINT_BNE_UN_I4, VINT_BEQ_I4, false},       {VINT_CNE_I8, VINT_BNE_UN_I8, VINT_BEQ_I8, false},
+      {VINT_CGT_I4, VINT_BGT_I4, VINT_BLE_I4, false},          {VINT_CGT_I8, VINT_BGT_I8, VINT_BLE_I8, false},
+      {VINT_CGE_I4, VINT_BGE_I4, VINT_BLT_I4, false},          {VINT_CGE_I8, VINT_BGE_I8, VINT_BLT_I8, false},
+      {VINT_CLT_I4, VINT_BLT_I4, VINT_BGE_I4, false},          {VINT_CLT_I8, VINT_BLT_I8, VINT_BGE_I8, false},
+      {VINT_CLE_I4, VINT_BLE_I4, VINT_BGT_I4, false},          {VINT_CLE_I8, VINT_BLE_I8, VINT_BGT_I8, false},
+      {VINT_CGT_UN_I4, VINT_BGT_UN_I4, VINT_BLE_UN_I4, false}, {VINT_CGT_UN_I8, VINT_BGT_UN_I8, VINT_BLE_UN_I8, false},
+      {VINT_CGE_UN_I4, VINT_BGE_UN_I4, VINT_BLT_UN_I4, false}, {VINT_CGE_UN_I8, VINT_BGE_UN_I8, VINT_BLT_UN_I8, false},
+      {VINT_CLT_UN_I4, VINT_BLT_UN_I4, VINT_BGE_UN_I4, false}, {VINT_CLT_UN_I8, VINT_BLT_UN_I8, VINT_BGE_UN_I8, false},
+      {VINT_CLE_UN_I4, VINT_BLE_UN_I4, VINT_BGT_UN_I4, false}, {VINT_CLE_UN_I8, VINT_BLE_UN_I8, VINT_BGT_UN_I8, false},
+      {VINT_CEQ_R4, VINT_BEQ_R4, VINT_BNE_UN_R4, true},        {VINT_CEQ_R8, VINT_BEQ_R8, VINT_BNE_UN_R8, true},
+      {VINT_CNE_R4, VINT_BNE_UN_R4, VINT_BEQ_R4, true},        {VINT_CNE_R8, VINT_BNE_UN_R8, VINT_BEQ_R8, true},
+      {VINT_CGT_R4, VINT_BGT_R4, VINT_BLE_UN_R4, true},        {VINT_CGT_R8, VINT_BGT_R8, VINT_BLE_UN_R8, true},
+      {VINT_CGE_R4, VINT_BGE_R4, VINT_BLT_UN_R4, true},        {VINT_CGE_R8, VINT_BGE_R8, VINT_BLT_UN_R8, true},
+      {VINT_CLT_R4, VINT_BLT_R4, VINT_BGE_UN_R4, true},        {VINT_CLT_R8, VINT_BLT_R8, VINT_BGE_UN_R8, true},
+      {VINT_CLE_R4, VINT_BLE_R4, VINT_BGT_UN_R4, true},        {VINT_CLE_R8, VINT_BLE_R8, VINT_BGT_UN_R8, true},
+      {VINT_CGT_UN_R4, VINT_BGT_UN_R4, VINT_BLE_R4, true},     {VINT_CGT_UN_R8, VINT_BGT_UN_R8, VINT_BLE_R8, true},
+      {VINT_CLT_UN_R4, VINT_BLT_UN_R4, VINT_BGE_R4, true},     {VINT_CLT_UN_R8, VINT_BLT_UN_R8, VINT_BGE_R8, true},
+  };
+  for (const Row& row : kRows)
+    if (row.compare == compare) return row.floating == floating ? (when_true ? row.on_true : row.on_false) : -1;
+  return -1;
+}
+
+bool has_call_args(const InterpIrInst* ins) {
+  int n = source_count(ins);
+  for (int i = 0; i < n && i < 3; i++)
+    if (ins->sregs[i] == VINT_CALL_ARGS_SREG) return true;
+  return false;
+}
+
 }  // namespace vint
 
 namespace {
@@ -76,7 +113,7 @@ bool has_listed_args(const InterpIrInst* ins);
 // Instructions that read or write frame places other than their operands.
 bool reads_by_place(const InterpIrInst* ins) {
   if (has_listed_args(ins)) return false;
-  if (ins->sregs[0] == VINT_CALL_ARGS_SREG || (ins->flags & INTERP_INST_FLAG_CALL)) return true;
+  if (vint::has_call_args(ins) || (ins->flags & INTERP_INST_FLAG_CALL)) return true;
   switch (ins->opcode) {
     case VINT_CALL:
     case VINT_CALLVIRT_FAST:
@@ -118,20 +155,38 @@ bool reads_by_place(const InterpIrInst* ins) {
 }
 
 // Calls whose arguments the translation listed pass them in an argument
-// area of their own; the rest read them at their stack places.
+// area of their own; the rest read them at their stack places. Array
+// creation and element addresses read their lengths or indices the same way.
 bool has_listed_args(const InterpIrInst* ins) {
   switch (ins->opcode) {
     case VINT_CALL:
     case VINT_CALLVIRT_FAST:
     case VINT_CALL_DELEGATE:
+    case VINT_CALLI:
+    case VINT_CALLI_NAT:
     case VINT_VEXA_JIT_CALL:
     case VINT_NEWOBJ:
     case VINT_NEWOBJ_SLOW:
     case VINT_NEWOBJ_VT:
+    case VINT_NEWOBJ_ARRAY:
+    case VINT_LDELEMA:
+    case VINT_LDELEMA_TC:
       return ins->info.call_info != nullptr;
     default:
       return false;
   }
+}
+
+// The source that names the argument area: an indirect call's first source
+// is its function pointer.
+int args_source(const InterpIrInst* ins) {
+  return ins->opcode == VINT_CALLI || ins->opcode == VINT_CALLI_NAT ? 1 : 0;
+}
+
+// Object creation writes its result before the constructor runs: the
+// result may not lie where the constructor's frame does.
+bool writes_result_first(const InterpIrInst* ins) {
+  return ins->opcode == VINT_NEWOBJ || ins->opcode == VINT_NEWOBJ_SLOW || ins->opcode == VINT_NEWOBJ_VT;
 }
 
 void use_arg_lists(TransformContext* td) {
@@ -140,14 +195,10 @@ void use_arg_lists(TransformContext* td) {
       // The moves that aligned arguments at their stack places (the only
       // ones an optimisable method has): the argument areas are aligned.
       if (ins->opcode == VINT_MOV_STACK_UNOPT) interp_clear_ins(td, ins);
-      if (has_listed_args(ins) && ins->sregs[0] != VINT_CALL_ARGS_SREG) {
-        ins->sregs[0] = VINT_CALL_ARGS_SREG;
+      if (has_listed_args(ins) && !vint::has_call_args(ins)) {
+        ins->sregs[args_source(ins)] = VINT_CALL_ARGS_SREG;
         ins->flags |= INTERP_INST_FLAG_CALL;
-        // Object creation writes its result before the constructor runs:
-        // the result may not lie where the constructor's frame does.
-        if (ins->opcode != VINT_CALL && ins->opcode != VINT_CALLVIRT_FAST && ins->opcode != VINT_CALL_DELEGATE &&
-            ins->opcode != VINT_VEXA_JIT_CALL)
-          td->vars[ins->dreg].flags |= INTERP_LOCAL_FLAG_NOT_CALL_ARG;
+        if (writes_result_first(ins)) td->vars[ins->dreg].flags |= INTERP_LOCAL_FLAG_NOT_CALL_ARG;
       }
     }
 }

@@ -15,9 +15,9 @@ extern "C" {
 // every variable a place of its own instead (values that cross blocks are
 // moved into the variables their target block expects as they are
 // translated). That is sound only when no instruction reads operands by
-// their place: direct calls take their arguments from the list the
-// translation made for them, other calls, object creation, multi-index
-// element addresses and local allocation still read consecutive slots.
+// their place: calls, object creation and element addresses take their
+// consecutive operands from the list the translation made for them; the
+// instructions that have none still read consecutive slots.
 bool interp_ir_optimizable(TransformContext* td);
 
 // Runs the passes enabled in `opt` (the interpreter's optimisation bits) and
@@ -73,5 +73,15 @@ InterpIrInst* prev_real(InterpIrInst* ins);
 // Number of source variables `ins` reads (0 for `ldloca.s`, whose source is
 // the local whose address it takes).
 int source_count(const InterpIrInst* ins);
+// The compare branch taken when the comparison `compare` holds
+// (`when_true`) or when it does not, for comparisons of integers
+// (`floating` false) or of floating-point values (`floating` true); -1 for
+// any other opcode. A floating-point comparison's false branch is the
+// unordered relation, which a NaN operand takes.
+int compare_branch_for(int compare, bool when_true, bool floating);
+// Whether `ins` reads the consecutive operands of its argument list: one of
+// its sources is the argument area's marker (the first, or for an indirect
+// call the second, after the function pointer).
+bool has_call_args(const InterpIrInst* ins);
 
 }  // namespace vint

@@ -77,10 +77,17 @@ typedef enum { RELOC_SHORT_BRANCH = 0, RELOC_LONG_BRANCH = 1, RELOC_SWITCH = 2 }
 typedef struct InterpIrBlock InterpIrBlock;
 typedef struct InterpIrInst InterpIrInst;
 
+// What a stack entry is known to hold beyond its stack type.
+enum {
+  // A 64-bit integer (int64, uint64), which the I8 stack type shares with
+  // native integers and pointers: it may not stand for a native integer.
+  INTERP_STACK_FLAG_INT64 = 0x01,
+};
+
 typedef struct {
   VexaClass* klass;
   uint8_t type;  // StackType
-  uint8_t flags;
+  uint8_t flags;  // INTERP_STACK_FLAG_*
   int var;
   int offset;  // in the unoptimised stack area
   int size;    // rounded up to 8

@@ -1,6 +1,9 @@
 // A finaliser that registers its object again runs a second time once the
 // object is found dead again; the third time it does not re-register, so
-// later collections leave it alone.
+// later collections leave it alone. Interpreted with every method optimised,
+// the frames of the calls that collect lie where the allocating call left
+// the object: they must not keep it alive.
+// rows: plain gc-debug no-inline interp interp-optimised interp-no-inline
 // expect-exit: 0
 // expect-stdout: pass 1
 // expect-stdout: pass 2

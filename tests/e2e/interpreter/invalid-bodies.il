@@ -4,7 +4,9 @@
 // `this` of a string method), a method pointer stored into an object array,
 // a delegate made over a string in place of a method pointer, a stack
 // deeper than the body's .maxstack, unaligned. before an instruction that
-// reads no address, and arglist in a method without a variable list.
+// reads no address, arglist in a method without a variable list, and a
+// 64-bit integer passed for a native integer and for a 32-bit integer. The
+// same 64-bit value converted to a native integer first is passed.
 // expect-exit: 100
 .assembly extern System.Private.CoreLib {}
 .assembly InvalidBodies {}
@@ -73,6 +75,40 @@
     ldc.i4.0
     ret
   }
+  .method public hidebysig static int32 TakeNative(native int n) cil managed noinlining {
+    ldarg.0
+    conv.i4
+    ret
+  }
+  .method public hidebysig static int32 TakeInt32(int32 n) cil managed noinlining {
+    ldarg.0
+    ret
+  }
+  .method public hidebysig static int32 Int64ForNativeInt() cil managed noinlining {
+    ldc.i8 5
+    call int32 Cases::TakeNative(native int)
+    ret
+  }
+  .method public hidebysig static int32 Int64LocalForInt32() cil managed noinlining {
+    .locals init (int64 wide)
+    ldc.i4.7
+    conv.i8
+    stloc.0
+    ldloc.0
+    call int32 Cases::TakeInt32(int32)
+    ret
+  }
+  .method public hidebysig static int32 ConvertedInt64ForNativeInt() cil managed noinlining {
+    .locals init (int64 wide)
+    ldc.i8 2
+    stloc.0
+    ldloc.0
+    ldc.i8 3
+    add
+    conv.i
+    call int32 Cases::TakeNative(native int)
+    ret
+  }
   // The local makes the header a fat one, which keeps the .maxstack.
   .method public hidebysig static int32 PastMaxStack() cil managed noinlining {
     .maxstack 1
@@ -90,7 +126,7 @@
   NEXT:
     .try {
       ldloc.2
-      switch (C0, C1, C2, C3, C4, C5, C6, C7, C8)
+      switch (C0, C1, C2, C3, C4, C5, C6, C7, C8, C9, C10)
       leave.s DONE
     C0: call int32 Cases::VoidLocal()
       pop
@@ -119,6 +155,12 @@
     C8: call int32 Cases::ArglistWithoutList()
       pop
       leave.s AFTER
+    C9: call int32 Cases::Int64ForNativeInt()
+      pop
+      leave.s AFTER
+    C10: call int32 Cases::Int64LocalForInt32()
+      pop
+      leave.s AFTER
     } catch [System.Private.CoreLib]System.InvalidProgramException {
       pop
       ldloc.0
@@ -134,9 +176,11 @@
     stloc.2
     br NEXT
   DONE:
-    // nine cases, each refused
+    // eleven cases, each refused, and the converted value passed
     ldloc.0
-    ldc.i4.s 91
+    ldc.i4.s 84
+    add
+    call int32 Cases::ConvertedInt64ForNativeInt()
     add
     ret
   }

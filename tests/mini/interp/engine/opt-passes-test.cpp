@@ -153,6 +153,16 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
       {"ShortLivedShare", {i4(-7), i4(0)}, INTERP_FAULT_DIVIDE_BY_ZERO, 0, false},
       {"LiveAcrossCall", {i4(6)}, INTERP_FAULT_NONE, (36 + 12) ^ 6, false},
       {"CallsDelegate", {pointer(nullptr), i4(3)}, INTERP_FAULT_NULL_REFERENCE, 0, false},
+      {"CallsThroughPointer", {i4(5)}, INTERP_FAULT_NONE, 27, false},
+      {"PointerBeforeArguments", {i4(58)}, INTERP_FAULT_NONE, 42, false},
+      {"MultiDimArray", {i4(3)}, INTERP_FAULT_NONE, 21, false},
+      {"MultiDimArray", {i4(1)}, INTERP_FAULT_NONE, 0, false},
+      {"MultiDimArray", {i4(4)}, INTERP_FAULT_INDEX_OUT_OF_RANGE, 0, false},
+      {"ObjectElementAddress", {i4(2)}, INTERP_FAULT_NONE, 1, false},
+      {"ObjectElementAddress", {i4(3)}, INTERP_FAULT_INDEX_OUT_OF_RANGE, 0, false},
+      {"LeaveToBranch", {i4(5)}, INTERP_FAULT_NONE, 12, false},
+      {"LeaveToBranch", {i4(0)}, INTERP_FAULT_NONE, -1, false},
+      {"FinallyStartsWithBranch", {i4(7)}, INTERP_FAULT_NONE, 21, false},
   };
   const int masks[] = {0, INTERP_OPT_BBOPT, INTERP_OPT_CPROP, INTERP_OPT_CPROP | INTERP_OPT_SUPER_INSTRUCTIONS,
                        INTERP_OPT_DEFAULT};
@@ -167,6 +177,64 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
       int64_t got = c.wide ? out.result.l : out.result.i;
       EXPECT_EQ(got, c.expected) << c.method << " with passes " << mask;
     }
+  }
+}
+
+// Instructions that read consecutive operands (indirect calls, array
+// creation, element addresses of several indices or of checked elements)
+// name an argument list once the passes run: the method is optimised, and
+// the instruction reads the list's area.
+TEST(InterpOptPasses, ListedOperandsOfEveryKind) {
+  struct Case {
+    const char* method;
+    const char* opcode;
+    bool other_source;  // an indirect call's function pointer beside the list
+  };
+  const Case cases[] = {
+      {"CallsThroughPointer", "calli", true},
+      {"PointerBeforeArguments", "calli", true},
+      {"MultiDimArray", "newobj_array", false},
+      {"MultiDimArray", "ldelema", false},
+      {"ObjectElementAddress", "ldelema.tc", false},
+  };
+  for (const Case& c : cases) {
+    Transformed t;
+    transform(c.method, INTERP_OPT_DEFAULT, &t);
+    EXPECT_TRUE(t.optimised) << c.method;
+    std::string name = c.opcode;
+    name.resize(14, ' ');  // as the dump pads it
+    size_t at = t.after.find(": " + name + " [");
+    ASSERT_NE(at, std::string::npos) << c.method << " " << c.opcode << "\n" << t.after;
+    std::string line = t.after.substr(at, t.after.find('\n', at) - at);
+    size_t list = line.find(" c:");
+    ASSERT_NE(list, std::string::npos) << line;
+    // "[d <- c: ...]" names the list alone, "[d <- p c: ...]" a source besides.
+    EXPECT_EQ(line.compare(list - 2, 2, "<-") != 0, c.other_source) << line;
+  }
+}
+
+// A leave, and the call of a finally on the way out, to a block that only
+// branches on go to that branch's target; the block stays where it was.
+TEST(InterpOptPasses, BranchTargetsThroughLeaves) {
+  struct Case {
+    const char* method;
+    const char* line;  // of the IR after block optimisation
+  };
+  const Case cases[] = {
+      // The try's leave (a `br`) and the catch's go past BB3 to BB5; BB3,
+      // where the leaves end, stays without predecessors.
+      {"LeaveToBranch", "IL_000a: br             [nil <- nil], BB5\n"},
+      {"LeaveToBranch", "IL_000f: leave.check    [nil <- nil], BB5\n"},
+      {"LeaveToBranch", "BB3: IN (nil), OUT (5)\nIL_0011: br             [nil <- nil], BB5\n"},
+      // The finally is called at its branch's target; its first block stays.
+      {"FinallyStartsWithBranch", "IL_0002: call_handler   [nil <- nil], BB3\n"},
+      {"FinallyStartsWithBranch", "BB2: IN (nil), OUT (3)\n"},
+  };
+  for (const Case& c : cases) {
+    Transformed t;
+    transform(c.method, INTERP_OPT_BBOPT, &t);
+    EXPECT_TRUE(t.optimised) << c.method;
+    EXPECT_NE(t.after.find(c.line), std::string::npos) << c.method << ": " << c.line << "\n" << t.after;
   }
 }
 

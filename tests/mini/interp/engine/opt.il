@@ -634,6 +634,134 @@
       xor
       ret
     }
+    // An indirect call whose function pointer is computed after its
+    // arguments: the pointer is a source of its own beside the argument
+    // area; a * a lives across the call.
+    .method public static int32 CallsThroughPointer(int32 a) cil managed {
+      ldarg.0
+      ldarg.0
+      mul
+      ldarg.0
+      ldc.i4.3
+      ldftn int32 O.Passes::Sub(int32, int32)
+      calli int32(int32, int32)
+      add
+      ret
+    }
+    // The same call with the pointer loaded before its arguments.
+    .method public static int32 PointerBeforeArguments(int32 a) cil managed {
+      .locals init (native int f)
+      ldftn int32 O.Passes::Sub(int32, int32)
+      stloc.0
+      ldc.i4.s 100
+      ldarg.0
+      ldloc.0
+      calli int32(int32, int32)
+      ret
+    }
+    // A two-dimensional array: created from its lengths, stored to and
+    // loaded from through the array class's accessors, an element's
+    // address taken; an index out of its dimension throws.
+    .method public static int32 MultiDimArray(int32 a) cil managed {
+      .locals init (int32[0...,0...] m)
+      ldc.i4.2
+      ldc.i4.3
+      newobj instance void int32[0...,0...]::.ctor(int32, int32)
+      stloc.0
+      ldloc.0
+      ldc.i4.1
+      ldc.i4.2
+      ldarg.0
+      call instance void int32[0...,0...]::Set(int32, int32, int32)
+      ldloc.0
+      ldc.i4.0
+      ldc.i4.1
+      call instance int32& int32[0...,0...]::Address(int32, int32)
+      ldc.i4.7
+      stind.i4
+      ldloc.0
+      ldc.i4.1
+      ldarg.0
+      ldc.i4.1
+      sub
+      call instance int32 int32[0...,0...]::Get(int32, int32)
+      ldloc.0
+      ldc.i4.0
+      ldc.i4.1
+      call instance int32 int32[0...,0...]::Get(int32, int32)
+      mul
+      ret
+    }
+    // Both leaves (the try's and the catch's) end at a block that only
+    // branches on: they go to its target at once.
+    .method public static int32 LeaveToBranch(int32 a) cil managed {
+      .locals init (int32 r)
+      ldarg.0
+      ldc.i4.s 9
+      beq.s other
+      .try {
+        ldc.i4.s 60
+        ldarg.0
+        div
+        stloc.0
+        leave.s hop
+      } catch [System.Private.CoreLib]System.DivideByZeroException {
+        pop
+        ldc.i4.m1
+        stloc.0
+        leave.s hop
+      }
+    hop:
+      br.s done
+    other:
+      ldc.i4.s 99
+      ret
+    done:
+      ldloc.0
+      ret
+    }
+    // A finally that starts with a branch: the leave's call of the finally
+    // goes to the branch's target.
+    .method public static int32 FinallyStartsWithBranch(int32 a) cil managed {
+      .locals init (int32 r)
+      .try {
+        ldarg.0
+        stloc.0
+        leave.s out
+      } finally {
+        br.s body
+      back:
+        endfinally
+      body:
+        ldloc.0
+        ldc.i4.3
+        mul
+        stloc.0
+        br.s back
+      }
+    out:
+      ldloc.0
+      ret
+    }
+    // The address of an element of a vector of references (checked against
+    // the array's element class): a store through it, then a load.
+    .method public static int32 ObjectElementAddress(int32 a) cil managed {
+      .locals init (object[] v)
+      ldc.i4.3
+      newarr [System.Private.CoreLib]System.Object
+      stloc.0
+      ldloc.0
+      ldarg.0
+      ldelema [System.Private.CoreLib]System.Object
+      ldloc.0
+      stind.ref
+      ldloc.0
+      ldarg.0
+      ldelem.ref
+      ldloc.0
+      ceq
+      ret
+    }
   }
 
   // Calls of library methods the transform replaces by one opcode each.
@@ -936,7 +1064,7 @@
       add
       ret
     }
-    .method public static int64 Widen(native int source, native int destination, int64 count) cil managed {
+    .method public static int64 Widen(native int source, native int destination, native int count) cil managed {
       ldarg.0
       ldarg.1
       ldarg.2
