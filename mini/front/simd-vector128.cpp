@@ -572,11 +572,14 @@ VexaInst* vec_imm(Builder& b, int op, int sreg1, int sreg2, int64_t imm) {
   return ins;
 }
 
-// Negate of integer lanes: zero minus the lanes. Float lanes stay calls
-// (the body negates through a double, which quiets a signalling NaN).
+// Negate: integer lanes are zero minus the lanes; float lanes flip their
+// sign bits (all ones shifted left to the top bit is the mask), which keeps
+// a NaN's payload as the body does.
 VexaInst* negate(Builder& b, Elem e, int v) {
-  if (is_float(e))
-    return nullptr;
+  if (is_float(e)) {
+    VexaInst* sign = vec_imm(b, e == Elem::r4 ? OP_PSHLD : OP_PSHLQ, b.vec(OP_XONES)->dreg, -1, e == Elem::r4 ? 31 : 63);
+    return b.vec(OP_PXOR, v, sign->dreg);
+  }
   return b.vec(kSub.pick(e), b.vec(OP_XZERO)->dreg, v);
 }
 
