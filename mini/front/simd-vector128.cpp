@@ -718,12 +718,38 @@ VexaInst* float_sum(Builder& b, Elem e, int v) {
 
 VexaInst* sum(Builder& b, Elem e, int v) { return is_float(e) ? float_sum(b, e, v) : int_sum(b, e, v); }
 
-// Dot: the lane products (rounded to the lane type), then their sum.
+// The wrapping products of 64-bit lanes from pmuludq's 32-bit halves:
+// low * low + ((high * low + low * high) << 32).
+VexaInst* qword_products(Builder& b, int l, int r) {
+  VexaInst* low = b.vec(OP_PMULQ, l, r);
+  VexaInst* cross1 = b.vec(OP_PMULQ, vec_imm(b, OP_PSHRQ, l, -1, 32)->dreg, r);
+  VexaInst* cross2 = b.vec(OP_PMULQ, l, vec_imm(b, OP_PSHRQ, r, -1, 32)->dreg);
+  VexaInst* cross = vec_imm(b, OP_PSHLQ, b.vec(OP_PADDQ, cross1->dreg, cross2->dreg)->dreg, -1, 32);
+  return b.vec(OP_PADDQ, low->dreg, cross->dreg);
+}
+
+// The products of byte lanes in the low bytes of word lanes, two products
+// added per word (only the low byte of the sum matters): each byte doubled
+// into a word is the byte times 257, which is the byte modulo 256, so the
+// low byte of the word product is the byte product.
+VexaInst* byte_products(Builder& b, int l, int r) {
+  VexaInst* low = b.vec(OP_PMULW, b.vec(OP_UNPACK_LOWB, l, l)->dreg, b.vec(OP_UNPACK_LOWB, r, r)->dreg);
+  VexaInst* high = b.vec(OP_PMULW, b.vec(OP_UNPACK_HIGHB, l, l)->dreg, b.vec(OP_UNPACK_HIGHB, r, r)->dreg);
+  return b.vec(OP_PADDW, low->dreg, high->dreg);
+}
+
+// Dot: the lane products (rounded to the lane type, integers wrapping),
+// then their sum.
 VexaInst* dot(Builder& b, Elem e) {
-  int op = multiply_op(e);
-  if (!op || (e == Elem::r4 && !b.c.s.cfg->float32_stack_type))
+  int l = b.arg(0)->dreg, r = b.arg(1)->dreg;
+  if (e == Elem::r4 && !b.c.s.cfg->float32_stack_type)
     return nullptr;
-  return sum(b, e, b.vec(op, b.arg(0)->dreg, b.arg(1)->dreg)->dreg);
+  if (width(e) == 1)
+    return as_lane_value(b.c.s, e, int_sum(b, Elem::u2, byte_products(b, l, r)->dreg));
+  if (e == Elem::i8 || e == Elem::u8)
+    return sum(b, e, qword_products(b, l, r)->dreg);
+  int op = multiply_op(e);
+  return op ? sum(b, e, b.vec(op, l, r)->dreg) : nullptr;
 }
 
 // A load of 16 bytes from the address in `addr` (unaligned allowed).
