@@ -524,6 +524,31 @@ VexaInst* insert_lane(Builder& b, Elem e, int vector, VexaInst* value, int lane)
   return insert_op(b, OP_INSERT_I2, vector, merged->dreg, lane >> 1);
 }
 
+// A vector of 16 constant bytes, kept with the compiled code.
+VexaInst* vector_constant(Builder& b, const uint8_t bytes[16]) {
+  auto* data = static_cast<uint8_t*>(vexa_mempool_alloc(b.c.s.cfg->mempool, 16));
+  memcpy(data, bytes, 16);
+  VexaInst* r = b.vec(OP_XCONST);
+  r->inst_p0 = data;
+  return r;
+}
+
+// Create of integer lanes that are all constants: one vector constant (which
+// Shuffle also reads its indices from); null when a lane is not a constant.
+VexaInst* constant_lanes(Builder& b, Elem e) {
+  const int w = width(e);
+  uint8_t bytes[16];
+  for (int i = 0; i < 16 / w; i++) {
+    VexaInst* lane = b.arg(i);
+    if (lane->opcode != OP_ICONST && lane->opcode != OP_I8CONST)
+      return nullptr;
+    uint64_t bits = (uint64_t)lane->inst_c0;
+    for (int j = 0; j < w; j++)
+      bytes[i * w + j] = (uint8_t)(bits >> (8 * j));
+  }
+  return vector_constant(b, bytes);
+}
+
 // Create(e0, ..., en-1): a zero vector, then one insert per lane. Without
 // SSE4.1 byte lanes go in by pairs, each pair one word.
 VexaInst* create_lanes(Builder& b, Elem e) {
@@ -533,6 +558,9 @@ VexaInst* create_lanes(Builder& b, Elem e) {
   for (int i = 0; i < n; i++)
     if (element_of(b.c.fsig->params[i]) != e || !insertable(e, b.arg(i)))
       return nullptr;
+  if (!is_float(e))
+    if (VexaInst* k = constant_lanes(b, e))
+      return k;
   VexaInst* r = b.vec(OP_XZERO);
   if (width(e) == 1 && !sse41()) {
     State& s = b.c.s;
@@ -780,6 +808,47 @@ VexaInst* conversion(Builder& b, Elem from, Elem to, const char* name) {
   return nullptr;
 }
 
+// Shuffle with constant indices (a Create of constants): lane i is lane
+// indices[i] of the vector, or zero where the index, read unsigned, is not a
+// lane number. Dword and qword lanes are a pshufd, out-of-range lanes then
+// cleared with a mask; byte and word lanes a pshufb (SSSE3) whose control
+// byte 0x80 gives zero. Without SSSE3 those stay calls, as do indices that
+// are not a constant.
+VexaInst* shuffle(Builder& b, Elem e) {
+  VexaInst* indices = b.arg(1);
+  if (indices->opcode != OP_XCONST)
+    return nullptr;
+  const auto* k = static_cast<const uint8_t*>(indices->inst_p0);
+  const int w = width(e), n = 16 / w;
+  uint8_t control[16];
+  bool all_in_range = true;
+  for (int i = 0; i < n; i++) {
+    uint64_t index = 0;
+    for (int j = 0; j < w; j++)
+      index |= (uint64_t)k[i * w + j] << (8 * j);
+    bool in_range = index < (uint64_t)n;
+    all_in_range = all_in_range && in_range;
+    for (int j = 0; j < w; j++)
+      control[i * w + j] = in_range ? (uint8_t)(index * w + j) : 0x80;
+  }
+  int v = b.arg(0)->dreg;
+  if (w >= 4) {
+    int order = 0;
+    for (int d = 0; d < 4; d++)
+      order |= (control[d * 4] & 0x80 ? 0 : control[d * 4] / 4) << (2 * d);
+    VexaInst* picked = vec_imm(b, OP_PSHUFLED, v, -1, order);
+    if (all_in_range)
+      return picked;
+    uint8_t keep[16];
+    for (int i = 0; i < 16; i++)
+      keep[i] = control[i] & 0x80 ? 0 : 0xFF;
+    return b.vec(OP_PAND, picked->dreg, vector_constant(b, keep)->dreg);
+  }
+  if (!vexa_hwcap_x86_has_ssse3)
+    return nullptr;
+  return b.vec(OP_SSSE3_SHUFFLE, v, vector_constant(b, control)->dreg);
+}
+
 // The operations of both classes on two vectors of the same type.
 VexaInst* binary(Builder& b, Elem e, const char* name) {
   int l = b.arg(0)->dreg, r = b.arg(1)->dreg;
@@ -802,6 +871,8 @@ VexaInst* binary(Builder& b, Elem e, const char* name) {
     op = min_max_op(e, name[1] == 'a');
   else if (!strcmp(name, "AndNot"))
     return b.vec(OP_PANDN, r, l);  // pandn: ~first & second
+  else if (!strcmp(name, "Shuffle"))
+    return shuffle(b, e);
   else
     return compare(b, e, name);
   return op ? b.vec(op, l, r) : nullptr;
