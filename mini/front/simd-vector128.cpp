@@ -27,6 +27,8 @@
 #include "mini/base/vector-element.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/intrinsics-internal.h"
+#include "mini/front/memory-access.h"
+#include "mini/ir/compile.h"
 #include "utils/hwcap.h"
 
 namespace vexa_front {
@@ -478,6 +480,46 @@ VexaInst* element(Builder& b, Elem e, int64_t index) {
   return r;
 }
 
+// An index that is not a constant: ArgumentOutOfRangeException unless it is
+// a lane number (compared unsigned, so a negative index fails too), as the
+// body checks it.
+void check_lane_index(State& s, VexaInst* index, int lanes) {
+  VexaInst* cmp = emit_op(s, OP_ICOMPARE_IMM, STACK_INV, index->dreg);
+  cmp->inst_imm = lanes;
+  emit_op(s, OP_COND_EXC_GE_UN, STACK_INV)->inst_p1 = (void*)"ArgumentOutOfRangeException";
+}
+
+// A stack copy of the vector in `v` (base) and the address of lane `index`
+// (checked) in it: SSE has no lane access by a register index.
+struct LaneSlot {
+  VexaInst* base;
+  VexaInst* lane;
+};
+LaneSlot lane_slot(Builder& b, Elem e, int v, VexaInst* index) {
+  State& s = b.c.s;
+  VexaInst* var = vexa_compile_create_var(s.cfg, &b.klass->byval_arg, OP_LOCAL);
+  VexaInst* base = emit_ldaddr(s.cfg, var);
+  VexaInst* st = emit_op(s, OP_STOREX_MEMBASE, STACK_INV, v);
+  st->inst_destbasereg = base->dreg;
+  st->inst_offset = 0;
+  st->klass = b.klass;
+  VexaInst* offset = emit_op(s, OP_ZEXT_I4, STACK_PTR, index->dreg);
+  if (int shift = width(e) == 1 ? 0 : width(e) == 2 ? 1 : width(e) == 4 ? 2 : 3) {
+    offset = emit_op(s, OP_SHL_IMM, STACK_PTR, offset->dreg);
+    offset->inst_imm = shift;
+  }
+  return {base, emit_op(s, OP_LADD, STACK_MP, base->dreg, offset->dreg)};
+}
+
+// GetElement with an index in a register: the lane loaded from a stack copy.
+VexaInst* element_at(Builder& b, Elem e, VexaType* lane_type, VexaInst* index) {
+  if (index->type != STACK_I4)
+    return nullptr;
+  check_lane_index(b.c.s, index, 16 / width(e));
+  LaneSlot slot = lane_slot(b, e, b.arg(0)->dreg, index);
+  return mini_emit_memory_load(b.c.s.cfg, lane_type, slot.lane, 0, 0);
+}
+
 // True when the value can be inserted as a lane of type e: floats must
 // travel as singles (R4) or doubles (R8) matching the lane.
 bool insertable(Elem e, VexaInst* value) {
@@ -547,6 +589,19 @@ VexaInst* constant_lanes(Builder& b, Elem e) {
       bytes[i * w + j] = (uint8_t)(bits >> (8 * j));
   }
   return vector_constant(b, bytes);
+}
+
+// WithElement with an index in a register: the lane stored into a stack copy,
+// which is loaded back whole.
+VexaInst* with_element_at(Builder& b, Elem e, VexaType* lane_type, VexaInst* index, VexaInst* value) {
+  if (index->type != STACK_I4)
+    return nullptr;
+  check_lane_index(b.c.s, index, 16 / width(e));
+  LaneSlot slot = lane_slot(b, e, b.arg(0)->dreg, index);
+  mini_emit_memory_store(b.c.s.cfg, lane_type, slot.lane, value, VEXA_INST_KNOWN_NON_NULL);
+  VexaInst* r = b.vec(OP_LOADX_MEMBASE, slot.base->dreg);
+  r->inst_offset = 0;
+  return r;
 }
 
 // Create(e0, ..., en-1): a zero vector, then one insert per lane. Without
@@ -901,6 +956,9 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
       c.args[1]->inst_c0 >= 0 && c.args[1]->inst_c0 < 16 / width(e) && element_of(sig->params[2]) == e &&
       insertable(e, c.args[2]))
     return insert_lane(b, e, b.arg(0)->dreg, c.args[2], (int)c.args[1]->inst_c0);
+  if (ret_class && sig->param_count == 3 && !strcmp(name, "WithElement") && c.args[1]->opcode != OP_ICONST &&
+      element_of(sig->params[2]) == e && insertable(e, c.args[2]))
+    return with_element_at(b, e, sig->params[2], c.args[1], c.args[2]);
   if (ret_class && sig->param_count == 0) {
     if (!strcmp(name, "get_Zero"))
       return b.vec(OP_XZERO);
@@ -976,6 +1034,9 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
     if (sig->param_count == 2 && !strcmp(name, "GetElement") && c.args[1]->opcode == OP_ICONST &&
         c.args[1]->inst_c0 >= 0 && c.args[1]->inst_c0 < 16 / width(e))
       return element(ab, e, c.args[1]->inst_c0);
+    if (sig->param_count == 2 && !strcmp(name, "GetElement") && c.args[1]->opcode != OP_ICONST &&
+        element_of(sig->ret) == e)
+      return element_at(ab, e, sig->ret, c.args[1]);
     if (sig->param_count == 2 && vector_element(sig->params[1]) != Elem::none && sig->ret->type == VEXA_TYPE_BOOLEAN &&
         named(name, {"EqualsAll", "op_Equality"}))
       return equals_all(ab, e);
