@@ -852,14 +852,24 @@ VexaInst* store(Builder& b, int value, int addr) {
 
 // Lane conversions between int and float: truncation toward zero, with NaN
 // and values out of range giving int.MinValue, as the body converts (that is
-// cvttps2dq, not the rounding cvtps2dq); int to float rounds to nearest.
-// The other conversions stay calls.
+// cvttps2dq, not the rounding cvtps2dq); int and uint to float round to
+// nearest. The other conversions stay calls.
 VexaInst* conversion(Builder& b, Elem from, Elem to, const char* name) {
   int v = b.arg(0)->dreg;
   if (!strcmp(name, "ConvertToInt32") && from == Elem::r4 && to == Elem::i4)
     return b.vec(OP_CVTTPS2DQ, v);
   if (!strcmp(name, "ConvertToSingle") && from == Elem::i4 && to == Elem::r4)
     return b.vec(OP_CVTDQ2PS, v);
+  if (!strcmp(name, "ConvertToSingle") && from == Elem::u4 && to == Elem::r4) {
+    // The high and low 16 bits convert exactly, the high half times 65536
+    // is exact too, and the one rounding is that of their sum: the lane
+    // rounded to nearest, as the body converts it.
+    VexaInst* low_mask = b.vec(OP_EXPAND_I4, int_constant(b.c.s, 0xFFFF)->dreg);
+    VexaInst* low = b.vec(OP_CVTDQ2PS, b.vec(OP_PAND, v, low_mask->dreg)->dreg);
+    VexaInst* high = b.vec(OP_CVTDQ2PS, vec_imm(b, OP_PSHRD, v, -1, 16)->dreg);
+    VexaInst* scale = b.vec(OP_EXPAND_I4, int_constant(b.c.s, 0x47800000)->dreg);  // 65536.0f
+    return b.vec(OP_ADDPS, b.vec(OP_MULPS, high->dreg, scale->dreg)->dreg, low->dreg);
+  }
   return nullptr;
 }
 
