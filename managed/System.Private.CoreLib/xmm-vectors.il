@@ -587,8 +587,9 @@
       ret
     }
 
-    // op: 0 negate, 1 absolute value (the sign bit cleared for floats; the
-    // most negative integer stays itself), 2 square root, 3 floor, 4 ceiling.
+    // op: 0 negate (the sign bit flipped for floats, a NaN's payload kept),
+    // 1 absolute value (the sign bit cleared for floats; the most negative
+    // integer stays itself), 2 square root, 3 floor, 4 ceiling.
     .method assembly hidebysig static void Unary(native int a, native int r, int32 kind, int32 op) cil managed {
       .locals init (int32 i, int32 n, float64 f, int64 x)
       ldarg.2
@@ -602,18 +603,17 @@
       call bool System.Runtime.Intrinsics.VectorLanes::IsFloat(int32)
       brfalse INT
       ldarg.3
-      ldc.i4.1
-      beq FABS
+      ldc.i4.2
+      blt FSIGN
       ldarg.0
       ldarg.2
       ldloc.0
       call float64 System.Runtime.Intrinsics.VectorLanes::GetFloat(native int, int32, int32)
       stloc.2
       ldarg.3
-      switch (FNEG, FABS, FSQRT, FFLOOR, FCEIL)
-    FNEG: ldloc.2
-      neg
-      br.s FSTORE
+      ldc.i4.2
+      sub
+      switch (FSQRT, FFLOOR, FCEIL)
     FSQRT: ldloc.2
       call float64 System.Math::Sqrt(float64)
       br.s FSTORE
@@ -630,7 +630,9 @@
       ldloc.2
       call void System.Runtime.Intrinsics.VectorLanes::SetFloat(native int, int32, int32, float64)
       br NEXT
-    FABS:
+    // Negation and absolute value work on the lane's bits: the sign bit
+    // flipped or cleared, the rest (a NaN's payload too) kept.
+    FSIGN:
       ldarg.1
       ldarg.2
       call int32 System.Runtime.Intrinsics.VectorLanes::IntKind(int32)
@@ -642,13 +644,20 @@
       call int64 System.Runtime.Intrinsics.VectorLanes::GetInt(native int, int32, int32)
       ldarg.2
       ldc.i4.s 12
-      beq.s SINGLE_MASK
-      ldc.i8 0x7FFFFFFFFFFFFFFF
-      br.s MASKED
-    SINGLE_MASK:
-      ldc.i8 0x7FFFFFFF
-    MASKED:
+      beq.s SINGLE_SIGN
+      ldc.i8 0x8000000000000000
+      br.s SIGN
+    SINGLE_SIGN:
+      ldc.i8 0x80000000
+    SIGN:
+      ldarg.3
+      brfalse.s FLIP
+      not
       and
+      br.s SIGN_DONE
+    FLIP:
+      xor
+    SIGN_DONE:
       call void System.Runtime.Intrinsics.VectorLanes::SetInt(native int, int32, int32, int64)
       br.s NEXT
     INT:

@@ -27,6 +27,8 @@
 #include "mini/base/vector-element.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/intrinsics-internal.h"
+#include "mini/front/memory-access.h"
+#include "mini/ir/compile.h"
 #include "utils/hwcap.h"
 
 namespace vexa_front {
@@ -478,6 +480,46 @@ VexaInst* element(Builder& b, Elem e, int64_t index) {
   return r;
 }
 
+// An index that is not a constant: ArgumentOutOfRangeException unless it is
+// a lane number (compared unsigned, so a negative index fails too), as the
+// body checks it.
+void check_lane_index(State& s, VexaInst* index, int lanes) {
+  VexaInst* cmp = emit_op(s, OP_ICOMPARE_IMM, STACK_INV, index->dreg);
+  cmp->inst_imm = lanes;
+  emit_op(s, OP_COND_EXC_GE_UN, STACK_INV)->inst_p1 = (void*)"ArgumentOutOfRangeException";
+}
+
+// A stack copy of the vector in `v` (base) and the address of lane `index`
+// (checked) in it: SSE has no lane access by a register index.
+struct LaneSlot {
+  VexaInst* base;
+  VexaInst* lane;
+};
+LaneSlot lane_slot(Builder& b, Elem e, int v, VexaInst* index) {
+  State& s = b.c.s;
+  VexaInst* var = vexa_compile_create_var(s.cfg, &b.klass->byval_arg, OP_LOCAL);
+  VexaInst* base = emit_ldaddr(s.cfg, var);
+  VexaInst* st = emit_op(s, OP_STOREX_MEMBASE, STACK_INV, v);
+  st->inst_destbasereg = base->dreg;
+  st->inst_offset = 0;
+  st->klass = b.klass;
+  VexaInst* offset = emit_op(s, OP_ZEXT_I4, STACK_PTR, index->dreg);
+  if (int shift = width(e) == 1 ? 0 : width(e) == 2 ? 1 : width(e) == 4 ? 2 : 3) {
+    offset = emit_op(s, OP_SHL_IMM, STACK_PTR, offset->dreg);
+    offset->inst_imm = shift;
+  }
+  return {base, emit_op(s, OP_LADD, STACK_MP, base->dreg, offset->dreg)};
+}
+
+// GetElement with an index in a register: the lane loaded from a stack copy.
+VexaInst* element_at(Builder& b, Elem e, VexaType* lane_type, VexaInst* index) {
+  if (index->type != STACK_I4)
+    return nullptr;
+  check_lane_index(b.c.s, index, 16 / width(e));
+  LaneSlot slot = lane_slot(b, e, b.arg(0)->dreg, index);
+  return mini_emit_memory_load(b.c.s.cfg, lane_type, slot.lane, 0, 0);
+}
+
 // True when the value can be inserted as a lane of type e: floats must
 // travel as singles (R4) or doubles (R8) matching the lane.
 bool insertable(Elem e, VexaInst* value) {
@@ -524,6 +566,44 @@ VexaInst* insert_lane(Builder& b, Elem e, int vector, VexaInst* value, int lane)
   return insert_op(b, OP_INSERT_I2, vector, merged->dreg, lane >> 1);
 }
 
+// A vector of 16 constant bytes, kept with the compiled code.
+VexaInst* vector_constant(Builder& b, const uint8_t bytes[16]) {
+  auto* data = static_cast<uint8_t*>(vexa_mempool_alloc(b.c.s.cfg->mempool, 16));
+  memcpy(data, bytes, 16);
+  VexaInst* r = b.vec(OP_XCONST);
+  r->inst_p0 = data;
+  return r;
+}
+
+// Create of integer lanes that are all constants: one vector constant (which
+// Shuffle also reads its indices from); null when a lane is not a constant.
+VexaInst* constant_lanes(Builder& b, Elem e) {
+  const int w = width(e);
+  uint8_t bytes[16];
+  for (int i = 0; i < 16 / w; i++) {
+    VexaInst* lane = b.arg(i);
+    if (lane->opcode != OP_ICONST && lane->opcode != OP_I8CONST)
+      return nullptr;
+    uint64_t bits = (uint64_t)lane->inst_c0;
+    for (int j = 0; j < w; j++)
+      bytes[i * w + j] = (uint8_t)(bits >> (8 * j));
+  }
+  return vector_constant(b, bytes);
+}
+
+// WithElement with an index in a register: the lane stored into a stack copy,
+// which is loaded back whole.
+VexaInst* with_element_at(Builder& b, Elem e, VexaType* lane_type, VexaInst* index, VexaInst* value) {
+  if (index->type != STACK_I4)
+    return nullptr;
+  check_lane_index(b.c.s, index, 16 / width(e));
+  LaneSlot slot = lane_slot(b, e, b.arg(0)->dreg, index);
+  mini_emit_memory_store(b.c.s.cfg, lane_type, slot.lane, value, VEXA_INST_KNOWN_NON_NULL);
+  VexaInst* r = b.vec(OP_LOADX_MEMBASE, slot.base->dreg);
+  r->inst_offset = 0;
+  return r;
+}
+
 // Create(e0, ..., en-1): a zero vector, then one insert per lane. Without
 // SSE4.1 byte lanes go in by pairs, each pair one word.
 VexaInst* create_lanes(Builder& b, Elem e) {
@@ -533,6 +613,9 @@ VexaInst* create_lanes(Builder& b, Elem e) {
   for (int i = 0; i < n; i++)
     if (element_of(b.c.fsig->params[i]) != e || !insertable(e, b.arg(i)))
       return nullptr;
+  if (!is_float(e))
+    if (VexaInst* k = constant_lanes(b, e))
+      return k;
   VexaInst* r = b.vec(OP_XZERO);
   if (width(e) == 1 && !sse41()) {
     State& s = b.c.s;
@@ -572,11 +655,14 @@ VexaInst* vec_imm(Builder& b, int op, int sreg1, int sreg2, int64_t imm) {
   return ins;
 }
 
-// Negate of integer lanes: zero minus the lanes. Float lanes stay calls
-// (the body negates through a double, which quiets a signalling NaN).
+// Negate: integer lanes are zero minus the lanes; float lanes flip their
+// sign bits (all ones shifted left to the top bit is the mask), which keeps
+// a NaN's payload as the body does.
 VexaInst* negate(Builder& b, Elem e, int v) {
-  if (is_float(e))
-    return nullptr;
+  if (is_float(e)) {
+    VexaInst* sign = vec_imm(b, e == Elem::r4 ? OP_PSHLD : OP_PSHLQ, b.vec(OP_XONES)->dreg, -1, e == Elem::r4 ? 31 : 63);
+    return b.vec(OP_PXOR, v, sign->dreg);
+  }
   return b.vec(kSub.pick(e), b.vec(OP_XZERO)->dreg, v);
 }
 
@@ -715,12 +801,38 @@ VexaInst* float_sum(Builder& b, Elem e, int v) {
 
 VexaInst* sum(Builder& b, Elem e, int v) { return is_float(e) ? float_sum(b, e, v) : int_sum(b, e, v); }
 
-// Dot: the lane products (rounded to the lane type), then their sum.
+// The wrapping products of 64-bit lanes from pmuludq's 32-bit halves:
+// low * low + ((high * low + low * high) << 32).
+VexaInst* qword_products(Builder& b, int l, int r) {
+  VexaInst* low = b.vec(OP_PMULQ, l, r);
+  VexaInst* cross1 = b.vec(OP_PMULQ, vec_imm(b, OP_PSHRQ, l, -1, 32)->dreg, r);
+  VexaInst* cross2 = b.vec(OP_PMULQ, l, vec_imm(b, OP_PSHRQ, r, -1, 32)->dreg);
+  VexaInst* cross = vec_imm(b, OP_PSHLQ, b.vec(OP_PADDQ, cross1->dreg, cross2->dreg)->dreg, -1, 32);
+  return b.vec(OP_PADDQ, low->dreg, cross->dreg);
+}
+
+// The products of byte lanes in the low bytes of word lanes, two products
+// added per word (only the low byte of the sum matters): each byte doubled
+// into a word is the byte times 257, which is the byte modulo 256, so the
+// low byte of the word product is the byte product.
+VexaInst* byte_products(Builder& b, int l, int r) {
+  VexaInst* low = b.vec(OP_PMULW, b.vec(OP_UNPACK_LOWB, l, l)->dreg, b.vec(OP_UNPACK_LOWB, r, r)->dreg);
+  VexaInst* high = b.vec(OP_PMULW, b.vec(OP_UNPACK_HIGHB, l, l)->dreg, b.vec(OP_UNPACK_HIGHB, r, r)->dreg);
+  return b.vec(OP_PADDW, low->dreg, high->dreg);
+}
+
+// Dot: the lane products (rounded to the lane type, integers wrapping),
+// then their sum.
 VexaInst* dot(Builder& b, Elem e) {
-  int op = multiply_op(e);
-  if (!op || (e == Elem::r4 && !b.c.s.cfg->float32_stack_type))
+  int l = b.arg(0)->dreg, r = b.arg(1)->dreg;
+  if (e == Elem::r4 && !b.c.s.cfg->float32_stack_type)
     return nullptr;
-  return sum(b, e, b.vec(op, b.arg(0)->dreg, b.arg(1)->dreg)->dreg);
+  if (width(e) == 1)
+    return as_lane_value(b.c.s, e, int_sum(b, Elem::u2, byte_products(b, l, r)->dreg));
+  if (e == Elem::i8 || e == Elem::u8)
+    return sum(b, e, qword_products(b, l, r)->dreg);
+  int op = multiply_op(e);
+  return op ? sum(b, e, b.vec(op, l, r)->dreg) : nullptr;
 }
 
 // A load of 16 bytes from the address in `addr` (unaligned allowed).
@@ -740,15 +852,66 @@ VexaInst* store(Builder& b, int value, int addr) {
 
 // Lane conversions between int and float: truncation toward zero, with NaN
 // and values out of range giving int.MinValue, as the body converts (that is
-// cvttps2dq, not the rounding cvtps2dq); int to float rounds to nearest.
-// The other conversions stay calls.
+// cvttps2dq, not the rounding cvtps2dq); int and uint to float round to
+// nearest. The other conversions stay calls.
 VexaInst* conversion(Builder& b, Elem from, Elem to, const char* name) {
   int v = b.arg(0)->dreg;
   if (!strcmp(name, "ConvertToInt32") && from == Elem::r4 && to == Elem::i4)
     return b.vec(OP_CVTTPS2DQ, v);
   if (!strcmp(name, "ConvertToSingle") && from == Elem::i4 && to == Elem::r4)
     return b.vec(OP_CVTDQ2PS, v);
+  if (!strcmp(name, "ConvertToSingle") && from == Elem::u4 && to == Elem::r4) {
+    // The high and low 16 bits convert exactly, the high half times 65536
+    // is exact too, and the one rounding is that of their sum: the lane
+    // rounded to nearest, as the body converts it.
+    VexaInst* low_mask = b.vec(OP_EXPAND_I4, int_constant(b.c.s, 0xFFFF)->dreg);
+    VexaInst* low = b.vec(OP_CVTDQ2PS, b.vec(OP_PAND, v, low_mask->dreg)->dreg);
+    VexaInst* high = b.vec(OP_CVTDQ2PS, vec_imm(b, OP_PSHRD, v, -1, 16)->dreg);
+    VexaInst* scale = b.vec(OP_EXPAND_I4, int_constant(b.c.s, 0x47800000)->dreg);  // 65536.0f
+    return b.vec(OP_ADDPS, b.vec(OP_MULPS, high->dreg, scale->dreg)->dreg, low->dreg);
+  }
   return nullptr;
+}
+
+// Shuffle with constant indices (a Create of constants): lane i is lane
+// indices[i] of the vector, or zero where the index, read unsigned, is not a
+// lane number. Dword and qword lanes are a pshufd, out-of-range lanes then
+// cleared with a mask; byte and word lanes a pshufb (SSSE3) whose control
+// byte 0x80 gives zero. Without SSSE3 those stay calls, as do indices that
+// are not a constant.
+VexaInst* shuffle(Builder& b, Elem e) {
+  VexaInst* indices = b.arg(1);
+  if (indices->opcode != OP_XCONST)
+    return nullptr;
+  const auto* k = static_cast<const uint8_t*>(indices->inst_p0);
+  const int w = width(e), n = 16 / w;
+  uint8_t control[16];
+  bool all_in_range = true;
+  for (int i = 0; i < n; i++) {
+    uint64_t index = 0;
+    for (int j = 0; j < w; j++)
+      index |= (uint64_t)k[i * w + j] << (8 * j);
+    bool in_range = index < (uint64_t)n;
+    all_in_range = all_in_range && in_range;
+    for (int j = 0; j < w; j++)
+      control[i * w + j] = in_range ? (uint8_t)(index * w + j) : 0x80;
+  }
+  int v = b.arg(0)->dreg;
+  if (w >= 4) {
+    int order = 0;
+    for (int d = 0; d < 4; d++)
+      order |= (control[d * 4] & 0x80 ? 0 : control[d * 4] / 4) << (2 * d);
+    VexaInst* picked = vec_imm(b, OP_PSHUFLED, v, -1, order);
+    if (all_in_range)
+      return picked;
+    uint8_t keep[16];
+    for (int i = 0; i < 16; i++)
+      keep[i] = control[i] & 0x80 ? 0 : 0xFF;
+    return b.vec(OP_PAND, picked->dreg, vector_constant(b, keep)->dreg);
+  }
+  if (!vexa_hwcap_x86_has_ssse3)
+    return nullptr;
+  return b.vec(OP_SSSE3_SHUFFLE, v, vector_constant(b, control)->dreg);
 }
 
 // The operations of both classes on two vectors of the same type.
@@ -773,6 +936,8 @@ VexaInst* binary(Builder& b, Elem e, const char* name) {
     op = min_max_op(e, name[1] == 'a');
   else if (!strcmp(name, "AndNot"))
     return b.vec(OP_PANDN, r, l);  // pandn: ~first & second
+  else if (!strcmp(name, "Shuffle"))
+    return shuffle(b, e);
   else
     return compare(b, e, name);
   return op ? b.vec(op, l, r) : nullptr;
@@ -801,6 +966,9 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
       c.args[1]->inst_c0 >= 0 && c.args[1]->inst_c0 < 16 / width(e) && element_of(sig->params[2]) == e &&
       insertable(e, c.args[2]))
     return insert_lane(b, e, b.arg(0)->dreg, c.args[2], (int)c.args[1]->inst_c0);
+  if (ret_class && sig->param_count == 3 && !strcmp(name, "WithElement") && c.args[1]->opcode != OP_ICONST &&
+      element_of(sig->params[2]) == e && insertable(e, c.args[2]))
+    return with_element_at(b, e, sig->params[2], c.args[1], c.args[2]);
   if (ret_class && sig->param_count == 0) {
     if (!strcmp(name, "get_Zero"))
       return b.vec(OP_XZERO);
@@ -876,6 +1044,9 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
     if (sig->param_count == 2 && !strcmp(name, "GetElement") && c.args[1]->opcode == OP_ICONST &&
         c.args[1]->inst_c0 >= 0 && c.args[1]->inst_c0 < 16 / width(e))
       return element(ab, e, c.args[1]->inst_c0);
+    if (sig->param_count == 2 && !strcmp(name, "GetElement") && c.args[1]->opcode != OP_ICONST &&
+        element_of(sig->ret) == e)
+      return element_at(ab, e, sig->ret, c.args[1]);
     if (sig->param_count == 2 && vector_element(sig->params[1]) != Elem::none && sig->ret->type == VEXA_TYPE_BOOLEAN &&
         named(name, {"EqualsAll", "op_Equality"}))
       return equals_all(ab, e);

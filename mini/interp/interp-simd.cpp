@@ -253,12 +253,6 @@ struct BitsOf<double> {
 };
 
 template <typename T>
-T as_library(T v) {
-  if constexpr (std::is_same_v<T, float>) return isnan(v) ? quieted(v) : v;
-  return v;
-}
-
-template <typename T>
 T lane_add(T x, T y) {
   if constexpr (std::is_floating_point_v<T>) return isnan(x) || isnan(y) ? first_nan(x, y) : x + y;
   else return wrap_add(x, y);
@@ -325,7 +319,8 @@ template <typename T>
 void lanes_negate(void* d, const void* pa) {
   Vec<T> a = load<T>(pa);
   for (auto& x : a.lane) {
-    if constexpr (std::is_floating_point_v<T>) x = as_library(-x);
+    // Float negation flips the sign bit only, a NaN's payload kept.
+    if constexpr (std::is_floating_point_v<T>) x = -x;
     else x = static_cast<T>(U<T>{0} - static_cast<U<T>>(x));
   }
   store(d, a);

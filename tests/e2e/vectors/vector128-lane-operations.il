@@ -1,5 +1,6 @@
 // Vector128 operations the JIT writes as vector instructions (negation,
-// Abs, ConditionalSelect, WithElement of a constant lane, Sum, Dot, the
+// Abs, ConditionalSelect, WithElement of a constant lane, Sum, Dot (byte
+// and 64-bit lanes too), the
 // All/Any compares, CreateScalar, WidenLower/WidenUpper, Narrow, Floor and
 // Ceiling) against the core library's bodies of the same operations called
 // through a delegate (whose target is never expanded): the 16 bytes (or the

@@ -357,9 +357,9 @@ B bits_of_quiet_nan() {
 
 // Float lanes give what the library computes: Min and Max the second lane
 // unless the first is strictly smaller (larger), so NaN in either lane and
-// two zeros give the second, its bits unchanged (a signalling NaN too); a
-// single negation comes back quieted (the library works on it widened to
-// double), double lanes keep their bits.
+// two zeros give the second, its bits unchanged (a signalling NaN too);
+// negation flips the sign bit and keeps the rest (a signalling NaN stays
+// signalling, with its payload).
 template <typename F, typename B>
 void check_float_kind(int kind, B snan, B quieted_snan) {
   F nan1 = std::numeric_limits<F>::quiet_NaN(), inf = std::numeric_limits<F>::infinity(), s;
@@ -380,18 +380,13 @@ void check_float_kind(int kind, B snan, B quieted_snan) {
       memcpy(&r, &v, sizeof r);
       return r;
     };
-    auto library = [&](F v) {
-      B r = bits(v);
-      if (std::is_same_v<F, float> && isnan(v)) r |= static_cast<B>(0x00400000);
-      return r;
-    };
     V got;
     interp_simd_p_pp_table[INTERP_SIMD_LANES_MIN + kind](&got, &a, &b);
     EXPECT_EQ(lane<B>(got, kLanes - 1), bits(c.x < c.y ? c.x : c.y)) << "min " << c.x << " " << c.y;
     interp_simd_p_pp_table[INTERP_SIMD_LANES_MAX + kind](&got, &a, &b);
     EXPECT_EQ(lane<B>(got, kLanes - 1), bits(c.x > c.y ? c.x : c.y)) << "max " << c.x << " " << c.y;
     interp_simd_p_p_table[INTERP_SIMD_LANES_NEGATE + kind](&got, &a);
-    EXPECT_EQ(lane<B>(got, 0), library(-c.x)) << "negate " << c.x;
+    EXPECT_EQ(lane<B>(got, 0), static_cast<B>(bits(c.x) ^ (B{1} << (sizeof(B) * 8 - 1)))) << "negate " << c.x;
     const struct {
       int block;
       bool holds;
