@@ -159,6 +159,7 @@ struct Area {
   uint8_t* unusable;      // defined more than once, or an excluded variable: no facts
   int32_t* base;          // the base a check or a length read through this vreg belongs to, or -1
   int32_t* length_offset; // by base: where its length word lies (kNoOffset, kMixedOffsets)
+  VexaInst** defs;        // by vreg: its one definition
 };
 
 constexpr int32_t kNoOffset = INT_MIN, kMixedOffsets = INT_MIN + 1;
@@ -193,6 +194,7 @@ void find_non_negative(Area& a) {
       if (!ssa_defines(ins) || !valid(a, ins->dreg))
         continue;
       defs[(size_t)ins->dreg] = (uint8_t)std::min(defs[(size_t)ins->dreg] + 1, 2);
+      a.defs[ins->dreg] = ins;
       a.non_negative[ins->dreg] =
           ins->opcode == OP_LDLEN || ins->opcode == OP_STRLEN || (ins->opcode == OP_ICONST && (int32_t)ins->inst_c0 >= 0);
     }
@@ -759,6 +761,55 @@ struct Walker {
     return a.contexts[reg].zero_nullness & NOT_NULL;
   }
 
+  // Whether the 64-bit register of int32 vreg v holds v zero- or
+  // sign-extended: every definition on its way is a 32-bit operation (which
+  // clears the upper half), a load of 32 bits or fewer, or a widening; copies
+  // and phis pass it on. A call's result or an argument may carry anything
+  // above bit 31.
+  bool widened(int v, std::vector<uint8_t>& seen, int depth = 0) {
+    if (!valid(a, v) || a.unusable[v] || !a.defs[v] || depth > 64)
+      return false;
+    if (seen[(size_t)v])
+      return true;  // a cycle through phis: its other definitions decide
+    seen[(size_t)v] = 1;
+    VexaInst* ins = a.defs[v];
+    switch (ins->opcode) {
+      case OP_ICONST: case OP_STRLEN: case OP_LDLEN: case OP_SEXT_I4: case OP_ZEXT_I4:
+      case OP_LOADI4_MEMBASE: case OP_LOADU4_MEMBASE: case OP_LOADI2_MEMBASE: case OP_LOADU2_MEMBASE:
+      case OP_LOADI1_MEMBASE: case OP_LOADU1_MEMBASE:
+      case OP_IADD: case OP_ISUB: case OP_IADD_IMM: case OP_ISUB_IMM: case OP_IAND: case OP_IOR: case OP_IXOR:
+      case OP_IAND_IMM: case OP_IOR_IMM: case OP_IXOR_IMM:
+        return true;
+      case OP_MOVE:
+        return widened(ins->sreg1, seen, depth + 1);
+      case OP_PHI:
+        for (int j = 1; j <= ins->inst_phi_args[0]; j++)
+          if (!widened(ins->inst_phi_args[j], seen, depth + 1))
+            return false;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // An index proved non-negative needs no sign extension for its address:
+  // the `sext_i4` that widened it for this check (in the block, with no
+  // other check in between, so the same facts hold there) becomes a copy
+  // when its register already holds the widened value.
+  void drop_widening(VexaInst* check, int index) {
+    for (VexaInst* ins = check->prev; ins && ins->opcode != OP_BOUNDS_CHECK; ins = ins->prev) {
+      if (ins->opcode != OP_SEXT_I4 || ins->sreg1 != index)
+        continue;
+      std::vector<uint8_t> seen((size_t)a.n, 0);
+      if (widened(index, seen)) {
+        if (a.cfg->verbosity >= 2)
+          printf("ARRAY-ACCESS: index %d needs no sign extension\n", index);
+        ins->opcode = OP_MOVE;
+      }
+      return;
+    }
+  }
+
   void check_bounds(VexaInst* ins, Added& added) {
     int array = length_base(a, ins->sreg1, (int32_t)ins->inst_imm), index = ins->sreg2;
     if (array < 0 || !valid(a, index))
@@ -770,6 +821,8 @@ struct Walker {
     const Context& ca = a.contexts[array];
     bool lower = ci.zero.lower >= 0;
     bool upper = ci.variable.upper < 0 || ci.zero.upper < ca.zero.lower;
+    if (lower)
+      drop_widening(ins, index);
     if (lower && upper) {
       if (a.cfg->verbosity >= 2)
         printf("ARRAY-ACCESS: removed bounds check on array %d with index %d\n", array, index);
@@ -880,6 +933,7 @@ extern "C" void vexa_perform_abc_removal(VexaCompile* cfg) {
   a.unusable = (uint8_t*)vexa_mempool_alloc0(pool, (uint32_t)a.n);
   a.base = (int32_t*)vexa_mempool_alloc0(pool, (uint32_t)(sizeof(int32_t) * (size_t)a.n));
   a.length_offset = (int32_t*)vexa_mempool_alloc0(pool, (uint32_t)(sizeof(int32_t) * (size_t)a.n));
+  a.defs = (VexaInst**)vexa_mempool_alloc0(pool, (uint32_t)(sizeof(VexaInst*) * (size_t)a.n));
   build_summaries(a);
   Walker{a}.run();
 }

@@ -403,22 +403,22 @@ std::string string_loop(const char* init, const char* guard, const char* step, c
 constexpr const char* kUpToLength = "  icompare R17 R18\n  int_blt BB2 BB3\n";
 constexpr const char* kCharCheck = "  bounds_check R16 R17 imm=16\n";
 
-// A span-like local V2 (its length word at 8) built in BB0 by `build`, its
+// A span-like local V1 (its length word at 8) built in BB0 by `build`, its
 // length read into R18 by `read`, then indexed by i from 0 while i < R18
 // through a fresh address; `body` follows the check.
-std::string span_loop(const char* build, const char* read, const char* body) {
-  return std::string("var V1 R17 i4 local\n"
-                     "var V2 R20 i4 local flags=0x10\n"
-                     "var V3 R22 i4 arg\n"
+std::string span_loop(const std::string& build, const std::string& read, const std::string& body) {
+  return std::string("var V0 R17 i4 local\n"
+                     "var V1 R20 i4 local flags=0x10\n"
+                     "var V2 R22 i4 arg\n"
                      "BB0: in() out(BB1)\n"
-                     "  R21 <- ldaddr V2\n") +
+                     "  R21 <- ldaddr V1\n") +
          build + read +
          "  R17 <- iconst 0\n"
          "BB1: in(BB0 BB2) out(BB2 BB3)\n"
          "  icompare R17 R18\n"
          "  int_blt BB2 BB3\n"
          "BB2: in(BB1) out(BB1)\n"
-         "  R23 <- ldaddr V2\n"
+         "  R23 <- ldaddr V1\n"
          "  bounds_check R23 R17 imm=8\n" +
          body +
          "  R17 <- int_add_imm R17 imm=1\n"
@@ -606,6 +606,50 @@ TEST(BoundsCheckRemoval, ProvedChecksGoOthersStay) {
     ssa_with_loops(&u.cfg);
     vexa_perform_abc_removal(&u.cfg);
     EXPECT_EQ(checks_left(&u.cfg), c.left) << c.name << "\n" << show(&u.cfg);
+  }
+}
+
+// The sign extension that widens a checked index for its address: a copy
+// once the index is proved non-negative and its register already holds the
+// widened value, kept otherwise.
+TEST(BoundsCheckRemoval, NonNegativeIndexIsNotSignExtended) {
+  const struct {
+    const char* name;
+    std::string text;
+    int widening;
+  } cases[] = {
+      {"a loop counter from 0 while i < s.Length",
+       string_loop("  R17 <- iconst 0\n", kUpToLength, "int_add_imm R17 imm=1",
+                   "  R19 <- sext_i4 R17\n  bounds_check R16 R17 imm=16\n"),
+       OP_MOVE},
+      {"a loop counter that may be negative (from -1 while i < s.Length)",
+       string_loop("  R17 <- iconst -1\n", kUpToLength, "int_add_imm R17 imm=1",
+                   "  R19 <- sext_i4 R17\n  bounds_check R16 R17 imm=16\n"),
+       OP_SEXT_I4},
+      {"an argument proved within the length (its upper half is unknown)",
+       "var V0 R16 string arg\n"
+       "var V1 R17 i4 arg\n"
+       "BB0: in() out(BB1 BB2)\n"
+       "  R18 <- strlen R16\n"
+       "  icompare R17 R18\n"
+       "  int_blt_un BB1 BB2\n"
+       "BB1: in(BB0) out(BB2)\n"
+       "  R19 <- sext_i4 R17\n"
+       "  bounds_check R16 R17 imm=16\n"
+       "BB2: in(BB0 BB1) out() exit\n",
+       OP_SEXT_I4},
+  };
+  for (const auto& c : cases) {
+    ir_test::Unit u;
+    ASSERT_EQ(u.parse(c.text), "") << c.name << "\n" << c.text;
+    ssa_with_loops(&u.cfg);
+    vexa_perform_abc_removal(&u.cfg);
+    int widening = -1;
+    for (VexaBasicBlock* bb = u.cfg.bb_entry; bb; bb = bb->next_bb)
+      for (VexaInst* ins = bb->code; ins; ins = ins->next)
+        if (ins->opcode == OP_MOVE || ins->opcode == OP_SEXT_I4)
+          widening = ins->opcode;
+    EXPECT_EQ(widening, c.widening) << c.name << "\n" << show(&u.cfg);
   }
 }
 
