@@ -653,6 +653,61 @@ TEST(BoundsCheckRemoval, NonNegativeIndexIsNotSignExtended) {
   }
 }
 
+// An outer loop whose count changes before an inner loop that leaves into
+// the outer loop's join: the join's copy of the count goes before the inner
+// loop, not into its test, which runs on every inner pass. `inner` is the
+// inner loop's body.
+std::string nest(const char* inner) {
+  return std::string("var V0 R16 i4 local\n"
+                     "var V1 R17 i4 local\n"
+                     "var V2 R18 i4 local\n"
+                     "BB0: in() out(BB1)\n"
+                     "  R16 <- iconst 2\n"
+                     "  R17 <- iconst 0\n"
+                     "BB1: in(BB0 BB4) out(BB2 BB5)\n"
+                     "  icompare_imm R16 imm=100\n"
+                     "  int_blt BB2 BB5\n"
+                     "BB2: in(BB1) out(BB7 BB4)\n"
+                     "  icompare_imm R16 imm=50\n"
+                     "  int_bgt BB7 BB4\n"
+                     "BB7: in(BB2) out(BB3)\n"
+                     "  R17 <- int_add_imm R17 imm=1\n"
+                     "  R18 <- int_add R16 R16\n"
+                     "BB3: in(BB7 BB6) out(BB6 BB4)\n"
+                     "  icompare_imm R18 imm=100\n"
+                     "  int_blt BB6 BB4\n"
+                     "BB6: in(BB3) out(BB3)\n") +
+         inner +
+         "  br BB3\n"
+         "BB4: in(BB2 BB3) out(BB1)\n"
+         "  R16 <- int_add_imm R16 imm=1\n"
+         "  br BB1\n"
+         "BB5: in(BB1) out() exit\n"
+         "  R19 <- move R17\n";
+}
+
+TEST(Ssa, ExitCopyOfAnOuterVariableGoesBeforeTheInnerLoop) {
+  const struct {
+    const char* name;
+    std::string text;
+    bool in_test;  // the count's copy stays in the inner loop's test
+  } cases[] = {
+      {"the inner loop leaves the count alone", nest("  R18 <- int_add R18 R16\n"), false},
+      {"the inner loop reads the count", nest("  R18 <- int_add R18 R17\n"), false},
+      {"the inner loop changes the count", nest("  R18 <- int_add R18 R16\n  R17 <- int_add_imm R17 imm=1\n"), true},
+  };
+  for (const auto& c : cases) {
+    ir_test::Unit u;
+    ASSERT_EQ(u.parse(c.text), "") << c.name;
+    ssa_with_loops(&u.cfg);
+    vexa_ssa_remove(&u.cfg);
+    std::string text = show(&u.cfg);
+    size_t test = text.find("BB3:");
+    std::string test_line = text.substr(test, text.find('\n', test) - test);
+    EXPECT_EQ(test_line.find("move") != std::string::npos, c.in_test) << c.name << "\n" << text;
+  }
+}
+
 // Interpreter equivalence over random methods with variables that cross
 // blocks (and some of their loads turned into constants).
 std::string check(uint64_t seed, Pass pass) {
@@ -686,11 +741,21 @@ void all_ssa_passes(VexaCompile* cfg) {
   vexa_ssa_remove(cfg);
 }
 
+// With loops known, SSA removal may move a loop's exit copies before it.
+void all_ssa_passes_with_loops(VexaCompile* cfg) {
+  ssa_with_loops(cfg);
+  vexa_ssa_cprop(cfg);
+  vexa_ssa_deadce(cfg);
+  vexa_perform_abc_removal(cfg);
+  vexa_ssa_remove(cfg);
+}
+
 const Row kEquivalence[] = {
     {"SSA in and out", round_trip},
     {"constant propagation", with_propagation},
     {"dead code", with_dead_code},
     {"propagation, dead code and check removal", all_ssa_passes},
+    {"all of them with the loops known", all_ssa_passes_with_loops},
 };
 
 TEST(Ssa, RandomMethodsKeepTheirResults) {
