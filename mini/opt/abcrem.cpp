@@ -34,6 +34,7 @@
 #include <stdio.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -237,6 +238,7 @@ struct BaseFinder {
   }
 
   void find_addresses() {
+    std::unordered_map<VexaInst*, int> index_of;
     for (VexaBasicBlock* bb = a.cfg->bb_entry; bb; bb = bb->next_bb)
       for (VexaInst* ins = bb->code; ins; ins = ins->next) {
         if (!ssa_defines(ins) || !valid(a, ins->dreg) || a.unusable[ins->dreg])
@@ -246,12 +248,10 @@ struct BaseFinder {
         if (ins->opcode != OP_LDADDR || !ins->inst_p0)
           continue;
         auto* var = (VexaInst*)ins->inst_p0;
-        size_t i = 0;
-        while (i < locals.size() && locals[i].var != var)
-          i++;
-        if (i == locals.size())
+        auto [it, added] = index_of.try_emplace(var, (int)locals.size());
+        if (added)
           locals.push_back(FrameLocal{var, ins->dreg, {}, {}});
-        local_of[(size_t)ins->dreg] = (int)i;
+        local_of[(size_t)ins->dreg] = it->second;
       }
     for (int v = 0; v < a.n; v++) {
       VexaInst* var = ssa_var_of(a.cfg, v);
@@ -263,6 +263,11 @@ struct BaseFinder {
   // Every use of a local's address is a read (an int32 load, a bounds
   // check, any other load) or, for anything else, a possible write.
   void find_uses() {
+    // By vreg: the local that vreg is the variable of (an assignment writes it).
+    std::vector<int> local_of_var((size_t)a.n, -1);
+    for (size_t i = 0; i < locals.size(); i++)
+      if (valid(a, locals[i].var->dreg))
+        local_of_var[(size_t)locals[i].var->dreg] = (int)i;
     for (VexaBasicBlock* bb = a.cfg->bb_entry; bb; bb = bb->next_bb)
       for (VexaInst* ins = bb->code; ins; ins = ins->next) {
         int op = ins->opcode;
@@ -277,10 +282,8 @@ struct BaseFinder {
         if (vexa_ir::is_ir_op(op) && (vexa_ir::is_store_membase(op) || vexa_ir::is_store_memindex(op)))
           if (FrameLocal* l = local(ins->dreg))
             l->writes.push_back({bb, ins});
-        if (ssa_defines(ins))
-          for (FrameLocal& l : locals)
-            if (l.var->dreg == ins->dreg)
-              l.writes.push_back({bb, ins});
+        if (ssa_defines(ins) && valid(a, ins->dreg) && local_of_var[(size_t)ins->dreg] >= 0)
+          locals[(size_t)local_of_var[(size_t)ins->dreg]].writes.push_back({bb, ins});
       }
   }
 
