@@ -46,9 +46,18 @@ VexaInst* emit_get_item(State& s, VexaClass* span, VexaClassField* reference, Ve
   int32_t size = vexa_class_array_element_size(element);
   int x = index_reg64(s, index);
   emit_bounds_check(s, address->dreg, value_offset(length), index, kIndexOutOfRange);
-  VexaInst* scaled = emit_op(s, OP_MUL_IMM, STACK_PTR, x);
-  scaled->inst_imm = size;
-  VexaInst* item = emit_op(s, OP_LADD, STACK_MP, first->dreg, scaled->dreg);
+  int shift = size == 1 ? 0 : size == 2 ? 1 : size == 4 ? 2 : size == 8 ? 3 : -1;
+  VexaInst* item;
+  if (shift >= 0) {
+    // One scaled-index address instead of a multiply and an add.
+    item = emit_op(s, OP_X86_LEA, STACK_MP, first->dreg, x);
+    item->inst_imm = 0;
+    item->backend = shift;
+  } else {
+    VexaInst* scaled = emit_op(s, OP_MUL_IMM, STACK_PTR, x);
+    scaled->inst_imm = size;
+    item = emit_op(s, OP_LADD, STACK_MP, first->dreg, scaled->dreg);
+  }
   item->klass = element;
   return item;
 }

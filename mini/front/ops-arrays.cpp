@@ -157,6 +157,7 @@ void emit_bounds_check(State& s, int array_reg, int32_t length_offset, VexaInst*
     check->inst_imm = length_offset;
     check->flags = VEXA_INST_FAULTING_LOAD;
     mark_needs_decompose(s);
+    cfg->flags |= VEXA_CFG_FLAG_LDELEMA;  // asks for the bounds-check remover, for strings and spans too
     return;
   }
   if (cfg->explicit_null_checks)

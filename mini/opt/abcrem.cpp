@@ -13,6 +13,18 @@
 // within [0, length) is removed, and so are `check_this` and explicit null
 // checks on references proved non-null.
 //
+// A check's length belongs to its base: an array's or a string's length word
+// (neither object changes its length, so every `ldlen` or `strlen` of the
+// base is the same value), or the int32 at an offset inside a local's own
+// frame memory (a span's `_length`, reached through `ldaddr`). The local's
+// length counts as fixed only when nothing can write it between a read and a
+// check: every write of the local (anything done with its address other
+// than a load or a bounds check, or an assignment of the variable) lies
+// outside all loops and dominates every read. All `ldaddr`s of one local
+// then stand for one base. A base whose lengths are read at two different
+// offsets, or any other base (a by-reference argument, a field's address),
+// takes part in no relation.
+//
 // Two rules keep the proof sound where 32-bit arithmetic wraps or a compare
 // is unsigned: a range shifted by a delta past the limits of int32 loses both
 // bounds (x + 1 may be negative), and an unsigned compare adds relations only
@@ -22,12 +34,14 @@
 #include <stdio.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "eglib/glib.h"
 #include "metadata/image/mempool.h"
 #include "metadata/loader/types.h"
+#include "metadata/objects/object-layout.h"
 #include "mini/ir/ir-services.h"
 #include "mini/opt/ssa-support.h"
 
@@ -144,7 +158,12 @@ struct Area {
   uint8_t* kinds;
   uint8_t* non_negative;  // defined once, by ldlen or a non-negative constant
   uint8_t* unusable;      // defined more than once, or an excluded variable: no facts
+  int32_t* base;          // the base a check or a length read through this vreg belongs to, or -1
+  int32_t* length_offset; // by base: where its length word lies (kNoOffset, kMixedOffsets)
+  VexaInst** defs;        // by vreg: its one definition
 };
+
+constexpr int32_t kNoOffset = INT_MIN, kMixedOffsets = INT_MIN + 1;
 
 bool excluded_operand(VexaCompile* cfg, int reg) {
   VexaInst* var = ssa_var_of(cfg, reg);
@@ -176,14 +195,168 @@ void find_non_negative(Area& a) {
       if (!ssa_defines(ins) || !valid(a, ins->dreg))
         continue;
       defs[(size_t)ins->dreg] = (uint8_t)std::min(defs[(size_t)ins->dreg] + 1, 2);
+      a.defs[ins->dreg] = ins;
       a.non_negative[ins->dreg] =
-          ins->opcode == OP_LDLEN || (ins->opcode == OP_ICONST && (int32_t)ins->inst_c0 >= 0);
+          ins->opcode == OP_LDLEN || ins->opcode == OP_STRLEN || (ins->opcode == OP_ICONST && (int32_t)ins->inst_c0 >= 0);
     }
   for (int v = 0; v < a.n; v++) {
     if (defs[(size_t)v] != 1)
       a.non_negative[v] = 0;
     a.unusable[v] = defs[(size_t)v] > 1 || excluded_operand(a.cfg, v);
   }
+}
+
+// --- The bases of lengths -----------------------------------------------------
+
+bool is_reference_type(VexaType* t) {
+  if (!t || vexa_type_is_byref_internal(t))
+    return false;
+  switch (t->type) {
+    case VEXA_TYPE_STRING: case VEXA_TYPE_CLASS: case VEXA_TYPE_OBJECT: case VEXA_TYPE_SZARRAY: case VEXA_TYPE_ARRAY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// One local whose address is taken: where its frame memory is read as a
+// length (or checked against) and where it may be written.
+struct FrameLocal {
+  VexaInst* var;
+  int first_address = -1;  // the vreg all its addresses stand for
+  std::vector<std::pair<VexaBasicBlock*, VexaInst*>> reads, writes;
+};
+
+struct BaseFinder {
+  Area& a;
+  std::vector<FrameLocal> locals;
+  std::vector<int> local_of;  // by vreg: the index in locals of the local an ldaddr addresses, or -1
+  std::vector<uint8_t> object;  // by vreg: holds a reference to an object
+
+  FrameLocal* local(int vreg) {
+    return valid(a, vreg) && local_of[(size_t)vreg] >= 0 ? &locals[(size_t)local_of[(size_t)vreg]] : nullptr;
+  }
+
+  void find_addresses() {
+    std::unordered_map<VexaInst*, int> index_of;
+    for (VexaBasicBlock* bb = a.cfg->bb_entry; bb; bb = bb->next_bb)
+      for (VexaInst* ins = bb->code; ins; ins = ins->next) {
+        if (!ssa_defines(ins) || !valid(a, ins->dreg) || a.unusable[ins->dreg])
+          continue;
+        if (ins->type == STACK_OBJ || ins->opcode == OP_NEWARR)
+          object[(size_t)ins->dreg] = 1;
+        if (ins->opcode != OP_LDADDR || !ins->inst_p0)
+          continue;
+        auto* var = (VexaInst*)ins->inst_p0;
+        auto [it, added] = index_of.try_emplace(var, (int)locals.size());
+        if (added)
+          locals.push_back(FrameLocal{var, ins->dreg, {}, {}});
+        local_of[(size_t)ins->dreg] = it->second;
+      }
+    for (int v = 0; v < a.n; v++) {
+      VexaInst* var = ssa_var_of(a.cfg, v);
+      if (var && !a.unusable[v] && is_reference_type(var->inst_vtype))
+        object[(size_t)v] = 1;
+    }
+  }
+
+  // Every use of a local's address is a read (an int32 load, a bounds
+  // check, any other load) or, for anything else, a possible write.
+  void find_uses() {
+    // By vreg: the local that vreg is the variable of (an assignment writes it).
+    std::vector<int> local_of_var((size_t)a.n, -1);
+    for (size_t i = 0; i < locals.size(); i++)
+      if (valid(a, locals[i].var->dreg))
+        local_of_var[(size_t)locals[i].var->dreg] = (int)i;
+    for (VexaBasicBlock* bb = a.cfg->bb_entry; bb; bb = bb->next_bb)
+      for (VexaInst* ins = bb->code; ins; ins = ins->next) {
+        int op = ins->opcode;
+        bool load = op >= OP_LOAD_MEMBASE && op <= OP_LOADR8_MEMBASE;
+        if (FrameLocal* l = local(ins->sreg1); l && (load || op == OP_BOUNDS_CHECK))
+          l->reads.push_back({bb, ins});
+        for_each_source(ins, [&](int32_t* reg) {
+          FrameLocal* l = local(*reg);
+          if (l && !(reg == &ins->sreg1 && (load || op == OP_BOUNDS_CHECK)))
+            l->writes.push_back({bb, ins});
+        });
+        if (vexa_ir::is_ir_op(op) && (vexa_ir::is_store_membase(op) || vexa_ir::is_store_memindex(op)))
+          if (FrameLocal* l = local(ins->dreg))
+            l->writes.push_back({bb, ins});
+        if (ssa_defines(ins) && valid(a, ins->dreg) && local_of_var[(size_t)ins->dreg] >= 0)
+          locals[(size_t)local_of_var[(size_t)ins->dreg]].writes.push_back({bb, ins});
+      }
+  }
+
+  static bool dominates(VexaBasicBlock* w, VexaInst* wi, VexaBasicBlock* r, VexaInst* ri) {
+    if (w == r) {
+      for (VexaInst* ins = wi->next; ins; ins = ins->next)
+        if (ins == ri)
+          return true;
+      return false;
+    }
+    for (VexaBasicBlock* b = r->idom; b; b = b->idom)
+      if (b == w)
+        return true;
+    return false;
+  }
+
+  // Past this many write-read pairs a local is not examined.
+  static constexpr size_t kMaxPairs = 4096;
+
+  // Whether every write runs, once, before every read.
+  bool settled(const FrameLocal& l) {
+    if (!(a.cfg->comp_done & VEXA_COMP_LOOPS) || l.writes.size() * l.reads.size() > kMaxPairs)
+      return false;
+    for (const auto& [wb, wi] : l.writes) {
+      if (wb->nesting > 0)
+        return false;
+      for (const auto& [rb, ri] : l.reads)
+        if (!dominates(wb, wi, rb, ri))
+          return false;
+    }
+    return true;
+  }
+
+  // The offset a length is read at through `reg`, merged into its base's.
+  void record(int reg, int32_t offset) {
+    if (!valid(a, reg) || a.base[reg] < 0)
+      return;
+    int32_t& o = a.length_offset[a.base[reg]];
+    o = o == kNoOffset || o == offset ? offset : kMixedOffsets;
+  }
+
+  void run() {
+    local_of.assign((size_t)a.n, -1);
+    object.assign((size_t)a.n, 0);
+    find_addresses();
+    find_uses();
+    for (int v = 0; v < a.n; v++) {
+      a.length_offset[v] = kNoOffset;
+      FrameLocal* l = local(v);
+      a.base[v] = l ? (settled(*l) ? l->first_address : -1) : object[(size_t)v] ? v : -1;
+    }
+    for (VexaBasicBlock* bb = a.cfg->bb_entry; bb; bb = bb->next_bb)
+      for (VexaInst* ins = bb->code; ins; ins = ins->next) {
+        switch (ins->opcode) {
+          case OP_LDLEN: record(ins->sreg1, (int32_t)ins->inst_imm); break;
+          case OP_STRLEN: record(ins->sreg1, (int32_t)offsetof(VexaString, length)); break;
+          case OP_BOUNDS_CHECK: record(ins->sreg1, (int32_t)ins->inst_imm); break;
+          case OP_LOADI4_MEMBASE:
+            if (local(ins->sreg1))
+              record(ins->sreg1, (int32_t)ins->inst_offset);
+            break;
+          default: break;
+        }
+      }
+  }
+};
+
+// The base whose length `ins` reads at `offset`, or -1.
+int length_base(const Area& a, int reg, int32_t offset) {
+  if (!valid(a, reg) || a.base[reg] < 0)
+    return -1;
+  int b = a.base[reg];
+  return a.length_offset[b] == offset ? b : -1;
 }
 
 void summarize(Area& a, VexaInst* ins) {
@@ -219,9 +392,22 @@ void summarize(Area& a, VexaInst* ins) {
       }
       break;
     case OP_LDLEN:
-      head.value = variable(ins->sreg1, 0);
+    case OP_STRLEN: {
+      int32_t offset = ins->opcode == OP_LDLEN ? (int32_t)ins->inst_imm : (int32_t)offsetof(VexaString, length);
+      int b = length_base(a, ins->sreg1, offset);
+      if (b >= 0)
+        head.value = variable(b, 0);
       k = 20;
       break;
+    }
+    case OP_LOADI4_MEMBASE: {
+      // A local's length word: not known non-negative (unsafe code may
+      // store anything), but equal to the length its checks use.
+      int b = (ins->flags & VEXA_INST_MEM_VOLATILE) ? -1 : length_base(a, ins->sreg1, (int32_t)ins->inst_offset);
+      if (b >= 0)
+        head.value = variable(b, 0);
+      break;
+    }
     case OP_IADD_IMM:
     case OP_ISUB_IMM: {
       // The delta must have a negation too (the symmetric relation below
@@ -260,6 +446,8 @@ void build_summaries(Area& a) {
   for (int v = 0; v < a.n; v++)
     a.relations[v] = Relation{R_EQ, Value{}, true, nullptr};
   find_non_negative(a);
+  BaseFinder finder{a, {}, {}, {}};
+  finder.run();
   for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb) {
     if (cfg->verbosity >= 3)
       printf("\nABCREM BLOCK %d:\n", bb->block_number);
@@ -576,9 +764,58 @@ struct Walker {
     return a.contexts[reg].zero_nullness & NOT_NULL;
   }
 
+  // Whether the 64-bit register of int32 vreg v holds v zero- or
+  // sign-extended: every definition on its way is a 32-bit operation (which
+  // clears the upper half), a load of 32 bits or fewer, or a widening; copies
+  // and phis pass it on. A call's result or an argument may carry anything
+  // above bit 31.
+  bool widened(int v, std::vector<uint8_t>& seen, int depth = 0) {
+    if (!valid(a, v) || a.unusable[v] || !a.defs[v] || depth > 64)
+      return false;
+    if (seen[(size_t)v])
+      return true;  // a cycle through phis: its other definitions decide
+    seen[(size_t)v] = 1;
+    VexaInst* ins = a.defs[v];
+    switch (ins->opcode) {
+      case OP_ICONST: case OP_STRLEN: case OP_LDLEN: case OP_SEXT_I4: case OP_ZEXT_I4:
+      case OP_LOADI4_MEMBASE: case OP_LOADU4_MEMBASE: case OP_LOADI2_MEMBASE: case OP_LOADU2_MEMBASE:
+      case OP_LOADI1_MEMBASE: case OP_LOADU1_MEMBASE:
+      case OP_IADD: case OP_ISUB: case OP_IADD_IMM: case OP_ISUB_IMM: case OP_IAND: case OP_IOR: case OP_IXOR:
+      case OP_IAND_IMM: case OP_IOR_IMM: case OP_IXOR_IMM:
+        return true;
+      case OP_MOVE:
+        return widened(ins->sreg1, seen, depth + 1);
+      case OP_PHI:
+        for (int j = 1; j <= ins->inst_phi_args[0]; j++)
+          if (!widened(ins->inst_phi_args[j], seen, depth + 1))
+            return false;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // An index proved non-negative needs no sign extension for its address:
+  // the `sext_i4` that widened it for this check (in the block, with no
+  // other check in between, so the same facts hold there) becomes a copy
+  // when its register already holds the widened value.
+  void drop_widening(VexaInst* check, int index) {
+    for (VexaInst* ins = check->prev; ins && ins->opcode != OP_BOUNDS_CHECK; ins = ins->prev) {
+      if (ins->opcode != OP_SEXT_I4 || ins->sreg1 != index)
+        continue;
+      std::vector<uint8_t> seen((size_t)a.n, 0);
+      if (widened(index, seen)) {
+        if (a.cfg->verbosity >= 2)
+          printf("ARRAY-ACCESS: index %d needs no sign extension\n", index);
+        ins->opcode = OP_MOVE;
+      }
+      return;
+    }
+  }
+
   void check_bounds(VexaInst* ins, Added& added) {
-    int array = ins->sreg1, index = ins->sreg2;
-    if (!valid(a, array) || !valid(a, index))
+    int array = length_base(a, ins->sreg1, (int32_t)ins->inst_imm), index = ins->sreg2;
+    if (array < 0 || !valid(a, index))
       return;
     e.reset();
     e.evaluate(index, array, nullptr);
@@ -587,6 +824,8 @@ struct Walker {
     const Context& ca = a.contexts[array];
     bool lower = ci.zero.lower >= 0;
     bool upper = ci.variable.upper < 0 || ci.zero.upper < ca.zero.lower;
+    if (lower)
+      drop_widening(ins, index);
     if (lower && upper) {
       if (a.cfg->verbosity >= 2)
         printf("ARRAY-ACCESS: removed bounds check on array %d with index %d\n", array, index);
@@ -695,6 +934,9 @@ extern "C" void vexa_perform_abc_removal(VexaCompile* cfg) {
   a.kinds = (uint8_t*)vexa_mempool_alloc0(pool, (uint32_t)a.n);
   a.non_negative = (uint8_t*)vexa_mempool_alloc0(pool, (uint32_t)a.n);
   a.unusable = (uint8_t*)vexa_mempool_alloc0(pool, (uint32_t)a.n);
+  a.base = (int32_t*)vexa_mempool_alloc0(pool, (uint32_t)(sizeof(int32_t) * (size_t)a.n));
+  a.length_offset = (int32_t*)vexa_mempool_alloc0(pool, (uint32_t)(sizeof(int32_t) * (size_t)a.n));
+  a.defs = (VexaInst**)vexa_mempool_alloc0(pool, (uint32_t)(sizeof(VexaInst*) * (size_t)a.n));
   build_summaries(a);
   Walker{a}.run();
 }

@@ -18,6 +18,7 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "eglib/glib.h"
@@ -283,6 +284,61 @@ void unlink_unreachable(VexaCompile* cfg) {
   }
 }
 
+// Whether `ins` reads or writes `reg` (phi arguments included).
+bool touches(VexaInst* ins, int reg) {
+  bool found = ssa_defines(ins) && ins->dreg == reg;
+  for_each_source(ins, [&](int32_t* r) { found |= *r == reg; });
+  if (is_phi(ins->opcode) && ins->inst_phi_args)
+    for (int j = 1; j <= ins->inst_phi_args[0]; j++)
+      found |= ins->inst_phi_args[j] == reg;
+  int op = ins->opcode;
+  bool store = vexa_ir::is_ir_op(op) && (vexa_ir::is_store_membase(op) || vexa_ir::is_store_memindex(op));
+  return found || (store && ins->dreg == reg);
+}
+
+// The copy `d <- s` for the phi of `join` arrives from `pred`. When pred is
+// the header of a loop that leaves only into join, the copy at pred's end
+// would run on every pass of that loop. It runs once instead at the end of
+// the loop's only entering block, which goes nowhere but the header, when
+// the loop neither reads nor writes d, does not define s, and no phi of
+// join reads d: then d holds s on every way from there into join, and no
+// other way from there needs d. Answers the block the copy goes to.
+VexaBasicBlock* copy_block(VexaCompile* cfg, VexaBasicBlock* join, VexaBasicBlock* pred, int d, int s) {
+  if (!(cfg->comp_done & VEXA_COMP_LOOPS) || !pred->loop_blocks || pred->out_count < 2)
+    return pred;
+  std::vector<VexaBasicBlock*> loop;
+  for (auto* l = (GList*)pred->loop_blocks; l; l = l->next)
+    loop.push_back((VexaBasicBlock*)l->data);
+  auto inside = [&](VexaBasicBlock* b) { return std::find(loop.begin(), loop.end(), b) != loop.end(); };
+  if (inside(join))
+    return pred;
+  VexaBasicBlock* entry = nullptr;
+  for (int i = 0; i < pred->in_count; i++) {
+    VexaBasicBlock* p = pred->in_bb[i];
+    if (inside(p))
+      continue;
+    if (entry && entry != p)
+      return pred;
+    entry = p;
+  }
+  if (!entry || entry->out_count != 1 || entry->region != pred->region || entry == cfg->bb_entry)
+    return pred;
+  for (VexaBasicBlock* b : loop) {
+    for (int i = 0; i < b->out_count; i++)
+      if (!inside(b->out_bb[i]) && b->out_bb[i] != join)
+        return pred;
+    for (VexaInst* ins = b->code; ins; ins = ins->next)
+      if (touches(ins, d) || (ssa_defines(ins) && ins->dreg == s))
+        return pred;
+  }
+  // Join's phis, and those already turned into copies or dropped.
+  for (VexaInst* ins = join->code; ins && (is_phi(ins->opcode) || is_copy(ins->opcode) || ins->opcode == OP_NOP);
+       ins = ins->next)
+    if (touches(ins, d) && !(is_phi(ins->opcode) && ins->dreg == d))
+      return pred;
+  return entry;
+}
+
 void remove_phi(VexaCompile* cfg, VexaBasicBlock* bb, VexaInst* phi) {
   const int32_t* args = phi->inst_phi_args;
   if (args[0] != bb->in_count)
@@ -308,7 +364,7 @@ void remove_phi(VexaCompile* cfg, VexaBasicBlock* bb, VexaInst* phi) {
     copy->klass = phi->klass;
     copy->dreg = phi->dreg;
     copy->sreg1 = arg;
-    vexa_add_ins_to_end(bb->in_bb[j], copy);
+    vexa_add_ins_to_end(copy_block(cfg, bb, bb->in_bb[j], phi->dreg, arg), copy);
   }
   vexa_nullify_inst(phi);
 }

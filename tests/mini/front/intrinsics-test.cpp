@@ -179,7 +179,7 @@ const DumpRule kRules[] = {
     {"Unsafes::UnboxInt", "InvalidCastException", 2},
     {"Unsafes::UnboxInt", "call", 0},
     {"Spans::Item", "call", 0},
-    {"Spans::Item", "mul_imm", 1},
+    {"Spans::Item", "x86_lea", 1},
     {"Spans::ReadOnlyItem", "call", 0},
     {"Spans::ReadOnlyItem", "mul_imm", 1},
     {"Spans::Length", "call", 0},

@@ -6,6 +6,7 @@
 
 #include "tests/mini/ir/ir-unit.h"
 #include "mini/ir/ir-services.h"
+#include "mini/opt/dominators.h"
 #include "mini/opt/ssa-support.h"
 #include "mini/opt/ssa.h"
 #include "tests/mini/opt/pass-equivalence.h"
@@ -54,6 +55,13 @@ using Pass = void (*)(VexaCompile*);
 
 void ssa_only(VexaCompile* cfg) {
   vexa_test::number_blocks(cfg);
+  vexa_ssa_compute(cfg);
+}
+// SSA over a graph whose dominators and loops are known, as the driver has them.
+void ssa_with_loops(VexaCompile* cfg) {
+  vexa_test::number_blocks(cfg);
+  vexa_compile_dominator_info(cfg, VEXA_COMP_DOM);
+  vexa_compute_natural_loops(cfg);
   vexa_ssa_compute(cfg);
 }
 void round_trip(VexaCompile* cfg) {
@@ -381,6 +389,46 @@ std::string loop(const char* init, const char* guard, const char* step) {
          "BB3: in(BB1) out() exit\n";
 }
 
+// A string argument R16 and an index variable R17: the loop `for (i = init;
+// guard; i = step) body`, with the string's length in R18.
+std::string string_loop(const char* init, const char* guard, const char* step, const char* body) {
+  return std::string("var V0 R16 string arg\n"
+                     "var V1 R17 i4 local\n"
+                     "BB0: in() out(BB1)\n"
+                     "  R18 <- strlen R16\n") +
+         init + "BB1: in(BB0 BB2) out(BB2 BB3)\n" + guard + "BB2: in(BB1) out(BB1)\n" + body + "  R17 <- " + step +
+         "\n  br BB1\nBB3: in(BB1) out() exit\n";
+}
+
+constexpr const char* kUpToLength = "  icompare R17 R18\n  int_blt BB2 BB3\n";
+constexpr const char* kCharCheck = "  bounds_check R16 R17 imm=16\n";
+
+// A span-like local V1 (its length word at 8) built in BB0 by `build`, its
+// length read into R18 by `read`, then indexed by i from 0 while i < R18
+// through a fresh address; `body` follows the check.
+std::string span_loop(const std::string& build, const std::string& read, const std::string& body) {
+  return std::string("var V0 R17 i4 local\n"
+                     "var V1 R20 i4 local flags=0x10\n"
+                     "var V2 R22 i4 arg\n"
+                     "BB0: in() out(BB1)\n"
+                     "  R21 <- ldaddr V1\n") +
+         build + read +
+         "  R17 <- iconst 0\n"
+         "BB1: in(BB0 BB2) out(BB2 BB3)\n"
+         "  icompare R17 R18\n"
+         "  int_blt BB2 BB3\n"
+         "BB2: in(BB1) out(BB1)\n"
+         "  R23 <- ldaddr V1\n"
+         "  bounds_check R23 R17 imm=8\n" +
+         body +
+         "  R17 <- int_add_imm R17 imm=1\n"
+         "  br BB1\n"
+         "BB3: in(BB1) out() exit\n";
+}
+
+constexpr const char* kBuild = "  [R21+8] <- storei4_membase_reg R22\n";
+constexpr const char* kRead = "  R18 <- loadi4_membase [R21+8]\n";
+
 // An index argument R17 and an array argument R16, tested by `tests` (each a
 // compare and a branch into the next block, else to the exit) before a[R19].
 std::string guarded(const std::vector<std::string>& tests, const char* index) {
@@ -498,13 +546,165 @@ const CheckCase kChecks[] = {
      1},
 };
 
+// A string's length is fixed; a span's length word is fixed only where
+// nothing can write the span between the read and the check.
+const CheckCase kLengthChecks[] = {
+    {"s[i] for i from 0 while i < s.Length: removed",
+     string_loop("  R17 <- iconst 0\n", kUpToLength, "int_add_imm R17 imm=1", kCharCheck), 0},
+    {"s[i] for i from 0 while i <= s.Length (one too far): kept",
+     string_loop("  R17 <- iconst 0\n", "  icompare R17 R18\n  int_ble BB2 BB3\n", "int_add_imm R17 imm=1", kCharCheck),
+     1},
+    {"s[i] for i from s.Length - 1 down while i >= 0: removed",
+     string_loop("  R17 <- int_sub_imm R18 imm=1\n", "  icompare_imm R17 imm=0\n  int_bge BB2 BB3\n",
+                 "int_sub_imm R17 imm=1", kCharCheck),
+     0},
+    {"s[i] for i from s.Length down while i >= 0 (starts one past the end): kept",
+     string_loop("  R17 <- move R18\n", "  icompare_imm R17 imm=0\n  int_bge BB2 BB3\n", "int_sub_imm R17 imm=1",
+                 kCharCheck),
+     1},
+    {"s[i + 1] while i < s.Length: kept",
+     string_loop("  R17 <- iconst 0\n", kUpToLength, "int_add_imm R17 imm=1",
+                 "  R19 <- int_add_imm R17 imm=1\n  bounds_check R16 R19 imm=16\n"),
+     1},
+    {"the index stepped by 2 inside the loop before s[i]: kept",
+     string_loop("  R17 <- iconst 0\n", kUpToLength, "int_add_imm R17 imm=1",
+                 "  R17 <- int_add_imm R17 imm=2\n  bounds_check R16 R17 imm=16\n"),
+     1},
+    {"a check at another offset than the string's length read: kept",
+     string_loop("  R17 <- iconst 0\n", kUpToLength, "int_add_imm R17 imm=1", "  bounds_check R16 R17 imm=24\n"), 1},
+    {"span[i] while i < span.Length, the span written once before: removed", span_loop(kBuild, kRead, ""), 0},
+    {"the span written after its length is read: kept",
+     span_loop("", std::string(kRead) + kBuild, ""), 1},
+    {"the span written inside the loop: kept", span_loop(kBuild, kRead, "  [R23+8] <- storei4_membase_reg R22\n"), 1},
+    {"the span's address copied inside the loop (a write through the copy is possible): kept",
+     span_loop(kBuild, kRead, "  R24 <- move R23\n"), 1},
+    {"the length read at another offset than the check's: kept",
+     span_loop(kBuild, "  R18 <- loadi4_membase [R21+12]\n", ""), 1},
+    {"a by-reference argument's length word: kept",
+     "var V0 R16 i arg\n"
+     "var V1 R17 i4 local\n"
+     "BB0: in() out(BB1)\n"
+     "  R18 <- loadi4_membase [R16+8]\n"
+     "  R17 <- iconst 0\n"
+     "BB1: in(BB0 BB2) out(BB2 BB3)\n"
+     "  icompare R17 R18\n"
+     "  int_blt BB2 BB3\n"
+     "BB2: in(BB1) out(BB1)\n"
+     "  bounds_check R16 R17 imm=8\n"
+     "  R17 <- int_add_imm R17 imm=1\n"
+     "  br BB1\n"
+     "BB3: in(BB1) out() exit\n",
+     1},
+};
+
 TEST(BoundsCheckRemoval, ProvedChecksGoOthersStay) {
-  for (const CheckCase& c : kChecks) {
+  std::vector<CheckCase> cases(std::begin(kChecks), std::end(kChecks));
+  cases.insert(cases.end(), std::begin(kLengthChecks), std::end(kLengthChecks));
+  for (const CheckCase& c : cases) {
     ir_test::Unit u;
     ASSERT_EQ(u.parse(c.text), "") << c.name << "\n" << c.text;
-    ssa_only(&u.cfg);
+    ssa_with_loops(&u.cfg);
     vexa_perform_abc_removal(&u.cfg);
     EXPECT_EQ(checks_left(&u.cfg), c.left) << c.name << "\n" << show(&u.cfg);
+  }
+}
+
+// The sign extension that widens a checked index for its address: a copy
+// once the index is proved non-negative and its register already holds the
+// widened value, kept otherwise.
+TEST(BoundsCheckRemoval, NonNegativeIndexIsNotSignExtended) {
+  const struct {
+    const char* name;
+    std::string text;
+    int widening;
+  } cases[] = {
+      {"a loop counter from 0 while i < s.Length",
+       string_loop("  R17 <- iconst 0\n", kUpToLength, "int_add_imm R17 imm=1",
+                   "  R19 <- sext_i4 R17\n  bounds_check R16 R17 imm=16\n"),
+       OP_MOVE},
+      {"a loop counter that may be negative (from -1 while i < s.Length)",
+       string_loop("  R17 <- iconst -1\n", kUpToLength, "int_add_imm R17 imm=1",
+                   "  R19 <- sext_i4 R17\n  bounds_check R16 R17 imm=16\n"),
+       OP_SEXT_I4},
+      {"an argument proved within the length (its upper half is unknown)",
+       "var V0 R16 string arg\n"
+       "var V1 R17 i4 arg\n"
+       "BB0: in() out(BB1 BB2)\n"
+       "  R18 <- strlen R16\n"
+       "  icompare R17 R18\n"
+       "  int_blt_un BB1 BB2\n"
+       "BB1: in(BB0) out(BB2)\n"
+       "  R19 <- sext_i4 R17\n"
+       "  bounds_check R16 R17 imm=16\n"
+       "BB2: in(BB0 BB1) out() exit\n",
+       OP_SEXT_I4},
+  };
+  for (const auto& c : cases) {
+    ir_test::Unit u;
+    ASSERT_EQ(u.parse(c.text), "") << c.name << "\n" << c.text;
+    ssa_with_loops(&u.cfg);
+    vexa_perform_abc_removal(&u.cfg);
+    int widening = -1;
+    for (VexaBasicBlock* bb = u.cfg.bb_entry; bb; bb = bb->next_bb)
+      for (VexaInst* ins = bb->code; ins; ins = ins->next)
+        if (ins->opcode == OP_MOVE || ins->opcode == OP_SEXT_I4)
+          widening = ins->opcode;
+    EXPECT_EQ(widening, c.widening) << c.name << "\n" << show(&u.cfg);
+  }
+}
+
+// An outer loop whose count changes before an inner loop that leaves into
+// the outer loop's join: the join's copy of the count goes before the inner
+// loop, not into its test, which runs on every inner pass. `inner` is the
+// inner loop's body.
+std::string nest(const char* inner) {
+  return std::string("var V0 R16 i4 local\n"
+                     "var V1 R17 i4 local\n"
+                     "var V2 R18 i4 local\n"
+                     "BB0: in() out(BB1)\n"
+                     "  R16 <- iconst 2\n"
+                     "  R17 <- iconst 0\n"
+                     "BB1: in(BB0 BB4) out(BB2 BB5)\n"
+                     "  icompare_imm R16 imm=100\n"
+                     "  int_blt BB2 BB5\n"
+                     "BB2: in(BB1) out(BB7 BB4)\n"
+                     "  icompare_imm R16 imm=50\n"
+                     "  int_bgt BB7 BB4\n"
+                     "BB7: in(BB2) out(BB3)\n"
+                     "  R17 <- int_add_imm R17 imm=1\n"
+                     "  R18 <- int_add R16 R16\n"
+                     "BB3: in(BB7 BB6) out(BB6 BB4)\n"
+                     "  icompare_imm R18 imm=100\n"
+                     "  int_blt BB6 BB4\n"
+                     "BB6: in(BB3) out(BB3)\n") +
+         inner +
+         "  br BB3\n"
+         "BB4: in(BB2 BB3) out(BB1)\n"
+         "  R16 <- int_add_imm R16 imm=1\n"
+         "  br BB1\n"
+         "BB5: in(BB1) out() exit\n"
+         "  R19 <- move R17\n";
+}
+
+TEST(Ssa, ExitCopyOfAnOuterVariableGoesBeforeTheInnerLoop) {
+  const struct {
+    const char* name;
+    std::string text;
+    bool in_test;  // the count's copy stays in the inner loop's test
+  } cases[] = {
+      {"the inner loop leaves the count alone", nest("  R18 <- int_add R18 R16\n"), false},
+      {"the inner loop reads the count", nest("  R18 <- int_add R18 R17\n"), false},
+      {"the inner loop changes the count", nest("  R18 <- int_add R18 R16\n  R17 <- int_add_imm R17 imm=1\n"), true},
+  };
+  for (const auto& c : cases) {
+    ir_test::Unit u;
+    ASSERT_EQ(u.parse(c.text), "") << c.name;
+    ssa_with_loops(&u.cfg);
+    vexa_ssa_remove(&u.cfg);
+    std::string text = show(&u.cfg);
+    size_t test = text.find("BB3:");
+    std::string test_line = text.substr(test, text.find('\n', test) - test);
+    EXPECT_EQ(test_line.find("move") != std::string::npos, c.in_test) << c.name << "\n" << text;
   }
 }
 
@@ -541,11 +741,21 @@ void all_ssa_passes(VexaCompile* cfg) {
   vexa_ssa_remove(cfg);
 }
 
+// With loops known, SSA removal may move a loop's exit copies before it.
+void all_ssa_passes_with_loops(VexaCompile* cfg) {
+  ssa_with_loops(cfg);
+  vexa_ssa_cprop(cfg);
+  vexa_ssa_deadce(cfg);
+  vexa_perform_abc_removal(cfg);
+  vexa_ssa_remove(cfg);
+}
+
 const Row kEquivalence[] = {
     {"SSA in and out", round_trip},
     {"constant propagation", with_propagation},
     {"dead code", with_dead_code},
     {"propagation, dead code and check removal", all_ssa_passes},
+    {"all of them with the loops known", all_ssa_passes_with_loops},
 };
 
 TEST(Ssa, RandomMethodsKeepTheirResults) {
