@@ -50,13 +50,6 @@ extern "C" int mini_tls_offset_is_usable(int32_t offset) {
   return 1;
 }
 
-extern "C" VexaInst* vexa_create_tls_get(VexaCompile* cfg, int key) {
-  vexa_assert_text(key >= 0 && key < VEXA_TLS_KEY_COUNT, "key < TLS_KEY_NUM");
-  // The fallback: icalls 8 to 12, one per key.
-  VexaCallInst* call = vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_tls_get_domain_extern + key, nullptr);
-  return &call->inst;
-}
-
 extern "C" void emit_push_lmf(VexaCompile* cfg) {
   if (!cfg->lmf_in_ir)
     return;

@@ -4,7 +4,10 @@
 // stand for generic-context values (a class, a vtable, a method).
 #pragma once
 
+#include "metadata/services/jit-icall-ids.h"
 #include "mini/ir/compile.h"
+#include "mini/ir/engine-services.h"
+#include "utils/assert-text.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -15,8 +18,15 @@ extern "C" {
 enum { VEXA_TLS_KEY_DOMAIN, VEXA_TLS_KEY_JIT_TLS, VEXA_TLS_KEY_LMF_ADDR, VEXA_TLS_KEY_SGEN_THREAD_INFO,
        VEXA_TLS_KEY_THREAD, VEXA_TLS_KEY_COUNT };
 
-// Reads thread-local value `key`; the instruction holding it, appended.
-VexaInst* vexa_create_tls_get(VexaCompile* cfg, int key);
+// Reads thread-local value `key`; the instruction holding it, appended: a
+// call of the key's TLS-get helper (one JIT helper per key, in key order).
+// In line, because the engine's cast expansion reads the JIT's per-thread
+// record too, and it is linked without the front end.
+static inline VexaInst* vexa_create_tls_get(VexaCompile* cfg, int key) {
+  vexa_assert_text(key >= 0 && key < VEXA_TLS_KEY_COUNT, "key < TLS_KEY_NUM");
+  VexaCallInst* call = vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_tls_get_domain_extern + key, nullptr);
+  return &call->inst;
+}
 // Whether an offset from the offsets table can be read thread-pointer
 // relative: -1 is "no"; offsets may be negative (below the thread pointer);
 // 0 or an offset that is not pointer-aligned is a broken table (fatal).
