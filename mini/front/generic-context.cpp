@@ -429,8 +429,10 @@ bool class_context_gate(State& s, VexaClass* klass) {
   }
   // A gsharedvt value is zeroed, loaded, stored and indexed by the size its
   // instantiation gives, and boxed and unboxed by its box kind.
+  // A constrained. call on it goes through its constrained-call record.
   bool boxing = s.cil_op == CEE_BOX || s.cil_op == CEE_UNBOX || s.cil_op == CEE_UNBOX_ANY;
-  if ((boxing || accesses_value_by_layout(s.cil_op)) && s.cfg->gsharedvt &&
+  bool constrained = s.cil_op == CEE_CONSTRAINED;
+  if ((boxing || constrained || accesses_value_by_layout(s.cil_op)) && s.cfg->gsharedvt &&
       mini_is_gsharedvt_variable_type(&klass->byval_arg))
     handled = true;
   return context_gate(s, used, handled);

@@ -33,14 +33,17 @@ bool conversion(int op) {
 // (offsets in a class over the instantiation from its information), array
 // elements (the element size likewise), object loads, stores and copies and
 // `sizeof` move values of variable size by the instantiation's size. `box`,
-// `unbox` and `unbox.any` branch on the instantiation's box kind.
+// `unbox` and `unbox.any` branch on the instantiation's box kind. A
+// `constrained.` call on T goes through the instantiation's constrained-call
+// record (a `constrained.` `ldftn` falls back).
 bool translated(int op) {
   return in(op, CEE_NOP, CEE_STLOC_3) || in(op, CEE_LDARG_S, CEE_STLOC_S) || in(op, CEE_LDNULL, CEE_LDC_R8) ||
          op == CEE_DUP || op == CEE_POP || op == CEE_RET || in(op, CEE_BR_S, CEE_BLT_UN) ||
          in(op, CEE_ADD, CEE_NOT) || in(op, CEE_CEQ, CEE_CLT_UN) || in(op, CEE_LDARG, CEE_STLOC) ||
          op == CEE_INITOBJ || op == CEE_CALL || op == CEE_CALLVIRT || op == CEE_NEWOBJ || conversion(op) || in(op, CEE_LDFLD, CEE_STOBJ) ||
          op == CEE_LDOBJ || op == CEE_CPOBJ || in(op, CEE_NEWARR, CEE_STELEM_REF) || op == CEE_LDELEM ||
-         op == CEE_STELEM || op == CEE_SIZEOF || op == CEE_BOX || op == CEE_UNBOX || op == CEE_UNBOX_ANY;
+         op == CEE_STELEM || op == CEE_SIZEOF || op == CEE_BOX || op == CEE_UNBOX || op == CEE_UNBOX_ANY ||
+         op == CEE_CONSTRAINED;
 }
 
 const char* name_part(VexaMethod* m, int part) {

@@ -442,6 +442,14 @@ bool op_call(State& s) {
   // member; an instance method is only called so through callvirt.
   if (constrained && !is_static(cmethod) && s.cil_op == CEE_CALL)
     return invalid_il(s, "constrained. before a call of an instance method");
+  // A static member's implementation on T would be called with the ordinary
+  // convention; gsharedvt code has none for T's values.
+  if (constrained && is_static(cmethod) && cfg->gsharedvt &&
+      mini_is_gsharedvt_type(m_class_get_byval_arg(s.constrained_class))) {
+    gsharedvt_failure(cfg, s.cil_op, __FILE__, __LINE__);
+    s.failed = true;
+    return false;
+  }
   if (constrained && is_static(cmethod) && !virtual_)
     if (int used = mini_class_check_context_used(cfg, s.constrained_class))
       return emit_shared_constrained_static_call(s, cmethod, used);
@@ -507,6 +515,12 @@ bool op_call(State& s) {
   VexaInst** args = pop_args(s, fsig);
   if (!args)
     return false;
+  if (constrained && is_gsharedvt_constrained_call(s, cmethod)) {
+    if (!emit_gsharedvt_constrained_call(s, cmethod, fsig, args))
+      return false;
+    emit_seq_point_after(s);
+    return true;
+  }
   if (constrained && !handle_constrained_call(s, cmethod, fsig, args, &virtual_))
     return false;
   bool noreturn = never_returns(cmethod);

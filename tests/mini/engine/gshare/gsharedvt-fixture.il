@@ -93,6 +93,10 @@
   }
 }
 
+.class interface public abstract auto ansi 'IStep`1'<T> {
+  .method public hidebysig newslot abstract virtual instance !T Next() cil managed {}
+}
+
 .class public abstract auto ansi sealed beforefieldinit Gen extends [System.Private.CoreLib]System.Object {
   .method public hidebysig static !!T Id<T>(!!T x) cil managed { ldarg.0 ret }
   .method public hidebysig static !!T Mix<T>(int32 a, !!T b, float64 c, !!T d) cil managed { ldarg.1 ret }
@@ -105,6 +109,24 @@
   .method public hidebysig static object Boxed<T>(!!T x) cil managed { ldarg.0 box !!T ret }
   .method public hidebysig static !!T Unboxed<T>(object o) cil managed { ldarg.0 unbox.any !!T ret }
   .method public hidebysig static !!T UnboxedAddress<T>(object o) cil managed { ldarg.0 unbox !!T ldobj !!T ret }
+  // constrained. calls on T: Object's methods (the fast routine first) and
+  // interface methods that take or return T (the slow routine only).
+  .method public hidebysig static string Text<T>(!!T x) cil managed {
+    ldarga.s x constrained. !!T callvirt instance string [System.Private.CoreLib]System.Object::ToString() ret
+  }
+  .method public hidebysig static int32 Hash<T>(!!T x) cil managed {
+    ldarga.s x constrained. !!T callvirt instance int32 [System.Private.CoreLib]System.Object::GetHashCode() ret
+  }
+  .method public hidebysig static bool Equal<T>(!!T x, object o) cil managed {
+    ldarga.s x ldarg.1 constrained. !!T callvirt instance bool [System.Private.CoreLib]System.Object::Equals(object) ret
+  }
+  .method public hidebysig static bool Same<T>(!!T x, !!T y) cil managed {
+    ldarga.s x ldarg.1 constrained. !!T callvirt instance bool class [System.Private.CoreLib]System.IEquatable`1<!!T>::Equals(!0)
+    ret
+  }
+  .method public hidebysig static !!T Step<T>(!!T x) cil managed {
+    ldarga.s x constrained. !!T callvirt instance !0 class 'IStep`1'<!!T>::Next() ret
+  }
   // ldstr: not translated in gsharedvt code, so compiled per instantiation.
   .method public hidebysig static string Named<T>(!!T x) cil managed { ldstr "x" ret }
   // Array elements, object loads and copies and sizes of T.
