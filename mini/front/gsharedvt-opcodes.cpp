@@ -24,6 +24,12 @@ bool conversion(int op) {
          in(op, CEE_CONV_OVF_I1, CEE_CONV_OVF_U8) || in(op, CEE_CONV_U2, CEE_CONV_OVF_U) || op == CEE_CONV_U;
 }
 
+// ldind and stind move values of the fixed type the opcode names, whatever
+// the address points into (a local or argument of T's size included).
+bool indirect(int op) {
+  return in(op, CEE_LDIND_I1, CEE_LDIND_REF) || in(op, CEE_STIND_REF, CEE_STIND_R8) || op == CEE_STIND_I;
+}
+
 // Loads and stores of arguments and locals, constants, stack shuffles,
 // returns, branches, arithmetic and conversions on values of fixed size,
 // `initobj`, calls and `newobj` of reference classes (a callee that takes or
@@ -43,7 +49,7 @@ bool translated(int op) {
          op == CEE_INITOBJ || op == CEE_CALL || op == CEE_CALLVIRT || op == CEE_NEWOBJ || conversion(op) || in(op, CEE_LDFLD, CEE_STOBJ) ||
          op == CEE_LDOBJ || op == CEE_CPOBJ || in(op, CEE_NEWARR, CEE_STELEM_REF) || op == CEE_LDELEM ||
          op == CEE_STELEM || op == CEE_SIZEOF || op == CEE_BOX || op == CEE_UNBOX || op == CEE_UNBOX_ANY ||
-         op == CEE_CONSTRAINED;
+         op == CEE_CONSTRAINED || indirect(op);
 }
 
 const char* name_part(VexaMethod* m, int part) {

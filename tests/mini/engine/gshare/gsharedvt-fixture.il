@@ -127,6 +127,12 @@
   .method public hidebysig static !!T Step<T>(!!T x) cil managed {
     ldarga.s x constrained. !!T callvirt instance !0 class 'IStep`1'<!!T>::Next() ret
   }
+  // ldind and stind beside a value of T.
+  .method public hidebysig static !!T Bump<T>(int32& n, object& o, !!T x) cil managed {
+    ldarg.0 ldarg.0 ldind.i4 ldc.i4.1 add stind.i4
+    ldarg.1 ldarg.1 ldind.ref stind.ref
+    ldarg.2 ret
+  }
   // ldstr: not translated in gsharedvt code, so compiled per instantiation.
   .method public hidebysig static string Named<T>(!!T x) cil managed { ldstr "x" ret }
   // Array elements, object loads and copies and sizes of T.

@@ -163,8 +163,8 @@ TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
 }
 
 // Fields, array elements, object loads, stores and copies, newarr, ldlen,
-// sizeof, newobj (of classes and structs), callvirt, box, unbox, unbox.any
-// and constrained. calls over T: gsharedvt code translates them (the driver compiles the gsharedvt
+// sizeof, newobj (of classes and structs), callvirt, box, unbox, unbox.any,
+// constrained. calls over T and ldind/stind beside it: gsharedvt code translates them (the driver compiles the gsharedvt
 // form; a refused opcode would compile the instantiation instead).
 TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
   const uint32_t on = mini_get_default_opt() | VEXA_OPT_GSHAREDVT;
@@ -195,6 +195,7 @@ TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
       {"constrained. Equals(object)", gen_method("Equal", 2, small8_type())},
       {"constrained. interface method taking T", gen_method("Same", 2, int_type())},
       {"constrained. interface method returning T", gen_method("Step", 1, small8_type())},
+      {"ldind, stind", gen_method("Bump", 3, small8_type())},
   };
   for (const Row& row : rows) {
     VexaCompile* cfg = mini_method_compile(row.method, on, VEXA_JIT_FLAG_DISCARD_RESULTS, 0, -1);
