@@ -48,14 +48,6 @@ bool is_enum(VexaType* t) {
          m_class_is_enumtype(vexa_class_from_vexa_type_internal(t));
 }
 
-// Whether the call takes or returns a value of T.
-bool has_gsharedvt_value(VexaMethodSignature* fsig) {
-  for (int i = 0; i < fsig->param_count; ++i)
-    if (is_gsharedvt(fsig->params[i]))
-      return true;
-  return is_gsharedvt(fsig->ret);
-}
-
 // Whether the routines can make the call: the method is Object's or an
 // interface's, and its values are ones runtime invoke passes and returns.
 bool routine_can_call(VexaMethod* m, VexaMethodSignature* fsig) {
@@ -217,6 +209,13 @@ bool push_slow_result(State& s, VexaType* ret, VexaInst* boxed) {
 }
 
 }  // namespace
+
+bool has_gsharedvt_value(VexaMethodSignature* fsig) {
+  for (int i = 0; i < fsig->param_count; ++i)
+    if (is_gsharedvt(fsig->params[i]))
+      return true;
+  return is_gsharedvt(fsig->ret);
+}
 
 bool is_gsharedvt_constrained_call(State& s, VexaMethod* cmethod) {
   return s.cfg->gsharedvt && s.constrained_class &&

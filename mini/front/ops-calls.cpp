@@ -635,6 +635,13 @@ bool op_calli(State& s) {
       vexa_error_set_error(cfg->error, VEXA_ERROR_BAD_IMAGE, "Signature token 0x%08x not found", (uint32_t)s.n);
     return fail_with_error(s);
   }
+  // gsharedvt code calls a pointer with the ordinary convention: a value of
+  // variable size has none there.
+  if (cfg->gsharedvt && has_gsharedvt_value(fsig)) {
+    gsharedvt_failure(cfg, CEE_CALLI, __FILE__, __LINE__);
+    s.failed = true;
+    return false;
+  }
   // A platform-invoke signature in ordinary or dynamic code goes through a
   // native wrapper; the other wrappers (internal-call wrappers among them)
   // call the native function directly.

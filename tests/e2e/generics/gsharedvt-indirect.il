@@ -1,7 +1,8 @@
-// ldind and stind inside generic code over T (one gsharedvt body for all
-// value types when the gsharedvt optimisation is on): a counter and an
-// object reached by address are read and written beside a value of T that
-// lives in the frame, and the value comes back whole, whatever its size.
+// ldind, stind and calli inside generic code over T (one gsharedvt body for
+// all value types when the gsharedvt optimisation is on): a counter and an
+// object reached by address are read and written, and a function pointer is
+// called, beside a value of T that lives in the frame; the value comes back
+// whole, whatever its size.
 // rows: plain gc-debug no-inline gsharedvt
 // expect-stdout: int8 ok
 // expect-stdout: int64 ok
@@ -57,11 +58,27 @@
     ldloc.2
     ret
   }
-  // Touch twice; the counter, the double and the swapped objects must show
+  .method static int32 Twice(int32 n) cil managed { ldarg.0 ldc.i4.2 mul ret }
+  // Calls f(21) and f of that, keeping x in a local meanwhile; 84 goes to *r.
+  .method static !!T Apply<T>(native int f, int32& r, !!T x) cil managed noinlining {
+    .locals init (!!T kept)
+    ldarg.2
+    stloc.0
+    ldarg.1
+    ldc.i4.s 21
+    ldarg.0
+    calli int32(int32)
+    ldarg.0
+    calli int32(int32)
+    stind.i4
+    ldloc.0
+    ret
+  }
+  // Touch twice, then Apply; the counter, the double and the swapped objects must show
   // both calls, and the value of T must come back as it went in.
   .method static bool Run<T>(!!T x) cil managed noinlining {
     .maxstack 16
-    .locals init (int32 n, float64 d, object o, object p, !!T back)
+    .locals init (int32 n, float64 d, object o, object p, !!T back, int32 r)
     ldc.i4.s 40
     stloc.0
     ldc.r8 1.0
@@ -82,6 +99,14 @@
     call !!0 Program::Touch<!!T>(int32&, float64&, object&, object&, !!0)
     call !!0 Program::Touch<!!T>(int32&, float64&, object&, object&, !!0)
     stloc.s back
+    ldftn int32 Program::Twice(int32)
+    ldloca.s r
+    ldloc.s back
+    call !!0 Program::Apply<!!T>(native int, int32&, !!0)
+    stloc.s back
+    ldloc.s r
+    ldc.i4.s 84
+    bne.un.s FAIL
     ldloc.0
     ldc.i4.s 42
     bne.un.s FAIL

@@ -133,6 +133,14 @@
     ldarg.1 ldarg.1 ldind.ref stind.ref
     ldarg.2 ret
   }
+  // calli of a pointer beside a value of T, and of one that takes T (which
+  // gsharedvt code cannot pass to a pointer: compiled per instantiation).
+  .method public hidebysig static !!T CallPointer<T>(native int f, !!T x) cil managed {
+    ldc.i4.7 ldarg.0 calli int32(int32) pop ldarg.1 ret
+  }
+  .method public hidebysig static !!T CallPointerWithT<T>(native int f, !!T x) cil managed {
+    ldarg.1 ldarg.0 calli !!T(!!T) ret
+  }
   // ldstr: not translated in gsharedvt code, so compiled per instantiation.
   .method public hidebysig static string Named<T>(!!T x) cil managed { ldstr "x" ret }
   // Array elements, object loads and copies and sizes of T.
