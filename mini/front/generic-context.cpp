@@ -352,13 +352,16 @@ VexaInst* mini_emit_get_rgctx_virt_method(VexaCompile* cfg, int context_used, Ve
 
 VexaInst* mini_emit_get_gsharedvt_out_code(VexaCompile* cfg, int context_used, VexaMethodSignature* sig,
                                            VexaMethod* method) {
+  return mini_emit_get_gsharedvt_out_stub(cfg, context_used, sig, method, VEXA_RGCTX_INFO_METHOD_GSHAREDVT_OUT_TRAMPOLINE);
+}
+
+VexaInst* mini_emit_get_gsharedvt_out_stub(VexaCompile* cfg, int context_used, VexaMethodSignature* sig,
+                                           VexaMethod* method, int kind) {
   // The record is the entry's datum and outlives the compile.
   auto* call = static_cast<VexaGSharedVtCall*>(vexa_mem_manager_alloc0(cfg->mem_manager, (uint32_t)sizeof(VexaGSharedVtCall)));
   call->sig = sig;
   call->method = method;
-  return emit_rgctx_fetch(cfg, context_used,
-                          new_entry(cfg, VEXA_PATCH_INFO_GSHAREDVT_CALL, call,
-                                    VEXA_RGCTX_INFO_METHOD_GSHAREDVT_OUT_TRAMPOLINE));
+  return emit_rgctx_fetch(cfg, context_used, new_entry(cfg, VEXA_PATCH_INFO_GSHAREDVT_CALL, call, kind));
 }
 
 void gshared_failure(VexaCompile* cfg, int opcode, int line) {

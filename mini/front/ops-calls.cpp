@@ -356,14 +356,24 @@ static bool emit_shared_context_call(State& s, VexaMethod* cmethod, VexaMethodSi
                                      bool virtual_, int context_used) {
   VexaCompile* cfg = s.cfg;
   bool dispatch = virtual_ && is_virtual(cmethod) && !is_final(cmethod);
-  if (dispatch && cfg->gsharedvt && has_gsharedvt_values(fsig)) {
+  bool gsharedvt_values = cfg->gsharedvt && has_gsharedvt_values(fsig);
+  // A class's virtual method with values of variable size: the
+  // instantiation's stub converts the call and takes the code from the
+  // receiver's vtable slot. Interface and generic virtual methods, which
+  // need an IMT argument, are not converted.
+  if (dispatch && gsharedvt_values && (vexa_class_is_interface(cmethod->klass) || fsig->generic_param_count)) {
     gsharedvt_failure(cfg, s.cil_op, __FILE__, __LINE__);
     s.failed = true;
     return false;
   }
   add_call_cost(s);
   VexaInst* ins;
-  if (dispatch) {
+  if (dispatch && gsharedvt_values) {
+    emit_op(s, OP_CHECK_THIS, STACK_INV, args[0]->dreg);
+    VexaInst* code = mini_emit_get_gsharedvt_out_stub(cfg, context_used, fsig, cmethod,
+                                                      VEXA_RGCTX_INFO_METHOD_GSHAREDVT_OUT_TRAMPOLINE_VIRT);
+    ins = mini_emit_calli(cfg, fsig, args, code, nullptr, nullptr);
+  } else if (dispatch) {
     VexaInst* imt_arg = nullptr;
     if (vexa_class_is_interface(cmethod->klass) || fsig->generic_param_count)
       imt_arg = emit_get_rgctx_method(cfg, context_used, cmethod, VEXA_RGCTX_INFO_METHOD);

@@ -127,6 +127,10 @@
   .method public hidebysig static !!T Step<T>(!!T x) cil managed {
     ldarga.s x constrained. !!T callvirt instance !0 class 'IStep`1'<!!T>::Next() ret
   }
+  // A virtual call that takes and returns T.
+  .method public hidebysig static !!T SwapIn<T>(class 'Cell`1'<!!T> c, !!T x) cil managed {
+    ldarg.0 ldarg.1 callvirt instance !0 class 'Cell`1'<!!T>::Swap(!0) ret
+  }
   // ldind and stind beside a value of T.
   .method public hidebysig static !!T Bump<T>(int32& n, object& o, !!T x) cil managed {
     ldarg.0 ldarg.0 ldind.i4 ldc.i4.1 add stind.i4
@@ -183,6 +187,9 @@
     ldarg.0 ldarg.1 stfld !0 class 'Cell`1'<!T>::item ret
   }
   .method public hidebysig instance !T Item() cil managed { ldarg.0 ldfld !0 class 'Cell`1'<!T>::item ret }
+  .method public hidebysig newslot virtual instance !T Swap(!T x) cil managed {
+    ldarg.0 ldfld !0 class 'Cell`1'<!T>::item ldarg.0 ldarg.1 stfld !0 class 'Cell`1'<!T>::item ret
+  }
   .method public hidebysig instance int32 After() cil managed { ldarg.0 ldfld int32 class 'Cell`1'<!T>::after ret }
   .method public hidebysig instance void Put(!T x) cil managed {
     ldarg.0 ldarg.1 stfld !0 class 'Cell`1'<!T>::item ret

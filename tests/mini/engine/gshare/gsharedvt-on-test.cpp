@@ -166,7 +166,8 @@ TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
 
 // Fields, array elements, object loads, stores and copies, newarr, ldlen,
 // sizeof, newobj (of classes and structs), callvirt, box, unbox, unbox.any,
-// constrained. calls over T, and ldind/stind and calli beside it: gsharedvt code translates them (the driver compiles the gsharedvt
+// constrained. calls and virtual calls over T, and ldind/stind and calli
+// beside it: gsharedvt code translates them (the driver compiles the gsharedvt
 // form; a refused opcode would compile the instantiation instead).
 TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
   const uint32_t on = mini_get_default_opt() | VEXA_OPT_GSHAREDVT;
@@ -199,6 +200,7 @@ TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
       {"constrained. interface method returning T", gen_method("Step", 1, small8_type())},
       {"ldind, stind", gen_method("Bump", 3, small8_type())},
       {"calli of a signature without T", gen_method("CallPointer", 2, small8_type())},
+      {"callvirt of a virtual method taking and returning T", gen_method("SwapIn", 2, small8_type())},
   };
   for (const Row& row : rows) {
     VexaCompile* cfg = mini_method_compile(row.method, on, VEXA_JIT_FLAG_DISCARD_RESULTS, 0, -1);
