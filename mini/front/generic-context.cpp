@@ -352,7 +352,8 @@ VexaInst* mini_emit_get_rgctx_virt_method(VexaCompile* cfg, int context_used, Ve
 
 VexaInst* mini_emit_get_gsharedvt_out_code(VexaCompile* cfg, int context_used, VexaMethodSignature* sig,
                                            VexaMethod* method) {
-  return mini_emit_get_gsharedvt_out_stub(cfg, context_used, sig, method, VEXA_RGCTX_INFO_METHOD_GSHAREDVT_OUT_TRAMPOLINE);
+  return mini_emit_get_gsharedvt_out_stub(cfg, context_used, sig, method,
+                                          VEXA_RGCTX_INFO_METHOD_GSHAREDVT_OUT_TRAMPOLINE);
 }
 
 VexaInst* mini_emit_get_gsharedvt_out_stub(VexaCompile* cfg, int context_used, VexaMethodSignature* sig,

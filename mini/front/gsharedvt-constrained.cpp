@@ -141,7 +141,8 @@ void store_slow_argument(State& s, VexaMethodSignature* fsig, int i, VexaInst* a
     st->inst_imm = 0;
   }
   int value = arg->dreg;
-  if (!is_gsharedvt(type) && (vexa_type_is_byref_internal(type) || (!is_primitive(type) && !is_struct(type) && !is_enum(type)))) {
+  bool by_address = is_primitive(type) || is_struct(type) || is_enum(type);
+  if (!is_gsharedvt(type) && (vexa_type_is_byref_internal(type) || !by_address)) {
     emit_store(s, addrs->dreg, 8 * i, value);
     return;
   }

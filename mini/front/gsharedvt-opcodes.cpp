@@ -47,7 +47,8 @@ bool translated(int op) {
   return in(op, CEE_NOP, CEE_STLOC_3) || in(op, CEE_LDARG_S, CEE_STLOC_S) || in(op, CEE_LDNULL, CEE_LDC_R8) ||
          op == CEE_DUP || op == CEE_POP || op == CEE_RET || in(op, CEE_BR_S, CEE_BLT_UN) ||
          in(op, CEE_ADD, CEE_NOT) || in(op, CEE_CEQ, CEE_CLT_UN) || in(op, CEE_LDARG, CEE_STLOC) ||
-         op == CEE_INITOBJ || op == CEE_CALL || op == CEE_CALLVIRT || op == CEE_CALLI || op == CEE_NEWOBJ || conversion(op) || in(op, CEE_LDFLD, CEE_STOBJ) ||
+         op == CEE_INITOBJ || op == CEE_CALL || op == CEE_CALLVIRT || op == CEE_CALLI || op == CEE_NEWOBJ ||
+         conversion(op) || in(op, CEE_LDFLD, CEE_STOBJ) ||
          op == CEE_LDOBJ || op == CEE_CPOBJ || in(op, CEE_NEWARR, CEE_STELEM_REF) || op == CEE_LDELEM ||
          op == CEE_STELEM || op == CEE_SIZEOF || op == CEE_BOX || op == CEE_UNBOX || op == CEE_UNBOX_ANY ||
          op == CEE_CONSTRAINED || indirect(op);
