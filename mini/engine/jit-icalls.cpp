@@ -6,6 +6,7 @@
 
 #include <emmintrin.h>
 #include <math.h>
+#include <string.h>
 
 #include "eglib/glib.h"
 #include "metadata/diagnostics/profiler.h"
@@ -16,9 +17,11 @@
 #include "metadata/objects/handles.h"
 #include "metadata/objects/icall-raw.h"
 #include "metadata/objects/object.h"
+#include "metadata/objects/reflection-cache.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/string-intern.h"
 #include "metadata/objects/type-initializer.h"
+#include "metadata/types/class-create-shared.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
@@ -30,6 +33,7 @@
 #include "mini/base/debug-options.h"
 #include "mini/engine/call-tracing.h"
 #include "mini/engine/delegate-ctor-icall.h"
+#include "mini/engine/gshare/rgctx.h"
 #include "mini/engine/seams/jit-thread-state.h"
 #include "metadata/services/jit-icall-ids.h"
 #include "utils/assert-text.h"
@@ -275,6 +279,138 @@ void vexa_gsharedvt_value_copy(void* dest, void* src, VexaClass* klass) {
     vexa_gc_wbarrier_generic_store_internal(dest, *static_cast<VexaObject**>(src));
 }
 
+void* vexa_gsharedvt_constrained_call_fast(void* receiver_addr, void* info_ptr, void** out_receiver) {
+  auto* info = static_cast<VexaGsharedvtConstrainedCallInfo*>(info_ptr);
+  switch (info->call_type) {
+    case VEXA_CONSTRAINED_CALL_BOXED_VTYPE: {
+      VexaError error;
+      error_init(&error);
+      VexaObject* box = vexa_value_box_checked(info->klass, receiver_addr, &error);
+      vexa_assert_text(is_ok(&error), "is_ok (error)");
+      *out_receiver = box;
+      break;
+    }
+    case VEXA_CONSTRAINED_CALL_REF:
+      *out_receiver = *static_cast<void**>(receiver_addr);
+      break;
+    case VEXA_CONSTRAINED_CALL_VTYPE:
+      *out_receiver = receiver_addr;
+      break;
+    default:
+      return nullptr;
+  }
+  return info->code;
+}
+
+namespace {
+
+bool is_object_like_class(VexaClass* klass) {
+  return klass == vexa_defaults.object_class || klass == vexa_defaults.enum_class ||
+         klass == vexa_defaults.enum_class->parent;
+}
+
+// The implementation of `cmethod` that a receiver of class `klass` reaches:
+// its vtable slot, past the interface's offset for an interface method.
+VexaMethod* constrained_target(VexaMethod* cmethod, VexaClass* klass, VexaError* error) {
+  vexa_class_vtable_checked(klass, error);
+  if (!is_ok(error))
+    return nullptr;
+  VexaMethod** vtable = vexa_class_get_vtable(klass);
+  vexa_assert_text(vtable, "m_class_get_vtable (klass)");
+  int offset = 0;
+  if (vexa_class_is_interface(cmethod->klass)) {
+    offset = vexa_class_interface_offset(klass, cmethod->klass);
+    vexa_assert_text(offset != -1, "iface_offset != -1");
+  }
+  VexaMethod* slot_of = cmethod;
+  VexaGenericContext* context = (cmethod->bits & VEXA_METHOD_IS_INFLATED) ? vexa_method_get_context(cmethod) : nullptr;
+  if (context && !context->method_inst)
+    slot_of = reinterpret_cast<VexaMethodInflated*>(cmethod)->declaring;
+  int slot = vexa_method_get_vtable_slot(slot_of);
+  if (slot < 0)
+    return cmethod;
+  VexaMethod* m = vtable[offset + slot];
+  if (m && context && context->method_inst) {
+    VexaGenericContext method_context{nullptr, context->method_inst};
+    m = vexa_class_inflate_generic_method_checked(m, &method_context, error);
+  }
+  return m;
+}
+
+// The receiver and target of the slow path; false after an error.
+bool slow_receiver(void* mp, VexaMethod* cmethod, VexaClass* klass, VexaGsharedvtConstrainedCallInfo* info,
+                   void** receiver, VexaMethod** target, VexaError* error) {
+  bool is_static = cmethod->flags & VEXA_METHOD_ATTR_STATIC;
+  if (info->call_type == VEXA_CONSTRAINED_CALL_REF || info->call_type == VEXA_CONSTRAINED_CALL_VTYPE) {
+    *receiver = info->call_type == VEXA_CONSTRAINED_CALL_VTYPE ? mp : is_static ? nullptr : *static_cast<void**>(mp);
+    *target = info->method;
+    return true;
+  }
+  bool through_interface = false;
+  if ((vexa_class_is_interface(klass) || !vexa_class_is_valuetype(klass)) && !is_static) {
+    auto* obj = *static_cast<VexaObject**>(mp);
+    if (!obj) {
+      set_pending(vexa_get_exception_null_reference());
+      return false;
+    }
+    through_interface = vexa_class_is_interface(klass);
+    klass = obj->vtable->klass;
+  }
+  VexaMethod* m = constrained_target(cmethod, klass, error);
+  if (!is_ok(error))
+    return false;
+  *target = m;
+  *receiver = nullptr;
+  if (is_static || !m)
+    return true;
+  if (!vexa_class_is_valuetype(klass)) {
+    *receiver = *static_cast<void**>(mp);
+  } else if (is_object_like_class(m->klass)) {
+    *receiver = vexa_value_box_checked(klass, mp, error);
+  } else {
+    // A value reached through an interface-typed location is boxed there.
+    *receiver = through_interface ? static_cast<char*>(*static_cast<void**>(mp)) + sizeof(VexaObject) : mp;
+  }
+  return is_ok(error);
+}
+
+}  // namespace
+
+VexaObject* vexa_gsharedvt_constrained_call(void* mp, VexaMethod* cmethod, VexaClass* klass, void* info_ptr,
+                                            uint8_t* deref, void** args) {
+  auto* info = static_cast<VexaGsharedvtConstrainedCallInfo*>(info_ptr);
+  VexaError error;
+  error_init(&error);
+  // GetType needs no call: the answer is the class's own Type object.
+  if (info->call_type != VEXA_CONSTRAINED_CALL_REF && info->call_type != VEXA_CONSTRAINED_CALL_VTYPE &&
+      cmethod->klass == vexa_defaults.object_class && !strcmp(cmethod->name, "GetType")) {
+    VexaObject* type = vexa_type_get_object_checked(&klass->byval_arg, &error);
+    if (!pend_error(&error))
+      return type;
+    return nullptr;
+  }
+  void* receiver = nullptr;
+  VexaMethod* m = nullptr;
+  if (!slow_receiver(mp, cmethod, klass, info, &receiver, &m, &error)) {
+    pend_error(&error);  // a null receiver left its exception pending already
+    return nullptr;
+  }
+  if (!m)
+    return nullptr;
+  VexaMethodSignature* fsig = vexa_method_signature(m);
+  void* copied[16];
+  if (deref && fsig) {
+    vexa_assert_text(fsig->param_count < 16, "fsig->param_count < 16");
+    for (int i = 0; i < fsig->param_count; ++i)
+      copied[i] = deref[i] == 2 || deref[i] > 3 ? *static_cast<void**>(args[i]) : args[i];
+    args = copied;
+  }
+  VexaObject* result = vexa_runtime_invoke_checked(m, receiver, args, &error);
+  if (pend_error(&error))
+    return nullptr;
+  return result;
+}
+
 void vexa_helper_stelem_ref_check(VexaArray* array, VexaObject* val) {
   if (!array) {
     set_pending(vexa_get_exception_null_reference());
@@ -456,6 +592,8 @@ const void* mini_jit_helper_address(int id) {
     HELPER(vexa_object_isinst_with_cache)
     HELPER(vexa_object_castclass_unbox)
     HELPER(vexa_gsharedvt_value_copy)
+    HELPER(vexa_gsharedvt_constrained_call_fast)
+    HELPER(vexa_gsharedvt_constrained_call)
     HELPER(vexa_helper_stelem_ref_check)
     HELPER(vexa_class_static_field_address)
     HELPER(ves_icall_runtime_class_init)

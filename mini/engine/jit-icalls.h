@@ -46,6 +46,15 @@ VexaObject* vexa_object_isinst_with_cache(VexaObject* obj, VexaClass* klass, uin
 VexaObject* vexa_object_castclass_unbox(VexaObject* obj, VexaClass* klass);
 void vexa_helper_stelem_ref_check(VexaArray* array, VexaObject* val);
 void vexa_gsharedvt_value_copy(void* dest, void* src, VexaClass* klass);
+// constrained. calls on a receiver of a type parameter in gsharedvt code,
+// `info` being the call's constrained-call record: the fast one answers the
+// override's code and the receiver to pass (null: take the slow one); the
+// slow one makes the call through runtime invoke and answers its result
+// boxed. `deref` holds a byte per argument (null: none), `args` the
+// arguments' addresses.
+void* vexa_gsharedvt_constrained_call_fast(void* receiver_addr, void* info, void** out_receiver);
+VexaObject* vexa_gsharedvt_constrained_call(void* receiver_addr, VexaMethod* cmethod, VexaClass* klass, void* info,
+                                            uint8_t* deref, void** args);
 
 // Class data and tokens.
 void* vexa_class_static_field_address(VexaClassField* field);

@@ -53,6 +53,10 @@ VexaMethod* get_constrained_method(State& s, VexaMethod* cil_method, uint32_t to
   // before this is reached.)
   if (shared_primitive_class(s, k) && !(cil_method->flags & VEXA_METHOD_ATTR_STATIC))
     return cil_method;
+  // A type parameter of gsharedvt code: the instantiation's constrained-call
+  // record picks the implementation at run time.
+  if (is_gsharedvt_constrained_call(s, cil_method))
+    return cil_method;
   VexaImage* image = m_class_get_image(s.method->klass);
   VexaGenericContext* context = vexa_method_get_context(s.method);
   VexaMethod* m;

@@ -425,6 +425,13 @@ VexaInst* box_value(State& s, VexaInst* value, VexaClass* klass);
 VexaMethod* get_constrained_method(State& s, VexaMethod* cil_method, uint32_t token);
 bool handle_constrained_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args,
                              bool* virtual_);
+// A constrained. call of an instance method on a type parameter in gsharedvt
+// code: the test, and the call made through the instantiation's
+// constrained-call record with its result pushed (gsharedvt-constrained.cpp).
+bool is_gsharedvt_constrained_call(State& s, VexaMethod* cmethod);
+// Whether a call with `fsig` takes or returns a value of a gsharedvt type.
+bool has_gsharedvt_value(VexaMethodSignature* fsig);
+bool emit_gsharedvt_constrained_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args);
 // The variable that holds a value-type stack value, made for its vreg when
 // there is none (ops-fields.cpp).
 VexaInst* value_variable(State& s, VexaInst* value, VexaClass* klass);

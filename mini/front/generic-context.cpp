@@ -352,13 +352,17 @@ VexaInst* mini_emit_get_rgctx_virt_method(VexaCompile* cfg, int context_used, Ve
 
 VexaInst* mini_emit_get_gsharedvt_out_code(VexaCompile* cfg, int context_used, VexaMethodSignature* sig,
                                            VexaMethod* method) {
+  return mini_emit_get_gsharedvt_out_stub(cfg, context_used, sig, method,
+                                          VEXA_RGCTX_INFO_METHOD_GSHAREDVT_OUT_TRAMPOLINE);
+}
+
+VexaInst* mini_emit_get_gsharedvt_out_stub(VexaCompile* cfg, int context_used, VexaMethodSignature* sig,
+                                           VexaMethod* method, int kind) {
   // The record is the entry's datum and outlives the compile.
   auto* call = static_cast<VexaGSharedVtCall*>(vexa_mem_manager_alloc0(cfg->mem_manager, (uint32_t)sizeof(VexaGSharedVtCall)));
   call->sig = sig;
   call->method = method;
-  return emit_rgctx_fetch(cfg, context_used,
-                          new_entry(cfg, VEXA_PATCH_INFO_GSHAREDVT_CALL, call,
-                                    VEXA_RGCTX_INFO_METHOD_GSHAREDVT_OUT_TRAMPOLINE));
+  return emit_rgctx_fetch(cfg, context_used, new_entry(cfg, VEXA_PATCH_INFO_GSHAREDVT_CALL, call, kind));
 }
 
 void gshared_failure(VexaCompile* cfg, int opcode, int line) {
@@ -429,8 +433,10 @@ bool class_context_gate(State& s, VexaClass* klass) {
   }
   // A gsharedvt value is zeroed, loaded, stored and indexed by the size its
   // instantiation gives, and boxed and unboxed by its box kind.
+  // A constrained. call on it goes through its constrained-call record.
   bool boxing = s.cil_op == CEE_BOX || s.cil_op == CEE_UNBOX || s.cil_op == CEE_UNBOX_ANY;
-  if ((boxing || accesses_value_by_layout(s.cil_op)) && s.cfg->gsharedvt &&
+  bool constrained = s.cil_op == CEE_CONSTRAINED;
+  if ((boxing || constrained || accesses_value_by_layout(s.cil_op)) && s.cfg->gsharedvt &&
       mini_is_gsharedvt_variable_type(&klass->byval_arg))
     handled = true;
   return context_gate(s, used, handled);

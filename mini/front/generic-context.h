@@ -45,6 +45,11 @@ VexaInst* mini_emit_get_rgctx_field(VexaCompile* cfg, int context_used, VexaClas
 // callee's own convention.
 VexaInst* mini_emit_get_gsharedvt_out_code(VexaCompile* cfg, int context_used, VexaMethodSignature* sig,
                                            VexaMethod* method);
+// The same stub of either call kind: METHOD_GSHAREDVT_OUT_TRAMPOLINE (the
+// callee's code) or METHOD_GSHAREDVT_OUT_TRAMPOLINE_VIRT (the code in the
+// receiver's vtable slot of the method).
+VexaInst* mini_emit_get_gsharedvt_out_stub(VexaCompile* cfg, int context_used, VexaMethodSignature* sig,
+                                           VexaMethod* method, int kind);
 VexaInst* mini_emit_get_rgctx_virt_method(VexaCompile* cfg, int context_used, VexaClass* klass, VexaMethod* method,
                                           int kind);
 // The gsharedvt table of a gsharedvt compile: the index of (kind, datum),

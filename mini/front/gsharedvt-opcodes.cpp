@@ -24,23 +24,34 @@ bool conversion(int op) {
          in(op, CEE_CONV_OVF_I1, CEE_CONV_OVF_U8) || in(op, CEE_CONV_U2, CEE_CONV_OVF_U) || op == CEE_CONV_U;
 }
 
+// ldind and stind move values of the fixed type the opcode names, whatever
+// the address points into (a local or argument of T's size included).
+bool indirect(int op) {
+  return in(op, CEE_LDIND_I1, CEE_LDIND_REF) || in(op, CEE_STIND_REF, CEE_STIND_R8) || op == CEE_STIND_I;
+}
+
 // Loads and stores of arguments and locals, constants, stack shuffles,
 // returns, branches, arithmetic and conversions on values of fixed size,
-// `initobj`, calls and `newobj` of reference classes (a callee that takes or
+// `initobj`, calls (`calli` of a signature without values of variable
+// size) and `newobj` of reference classes (a callee that takes or
 // returns such values through a stub of the instantiation that converts
 // between the conventions; a virtual call with such values falls back), and
 // `newobj` of value types over the instantiation (built in the locals area). Fields
 // (offsets in a class over the instantiation from its information), array
 // elements (the element size likewise), object loads, stores and copies and
 // `sizeof` move values of variable size by the instantiation's size. `box`,
-// `unbox` and `unbox.any` branch on the instantiation's box kind.
+// `unbox` and `unbox.any` branch on the instantiation's box kind. A
+// `constrained.` call on T goes through the instantiation's constrained-call
+// record (a `constrained.` `ldftn` falls back).
 bool translated(int op) {
   return in(op, CEE_NOP, CEE_STLOC_3) || in(op, CEE_LDARG_S, CEE_STLOC_S) || in(op, CEE_LDNULL, CEE_LDC_R8) ||
          op == CEE_DUP || op == CEE_POP || op == CEE_RET || in(op, CEE_BR_S, CEE_BLT_UN) ||
          in(op, CEE_ADD, CEE_NOT) || in(op, CEE_CEQ, CEE_CLT_UN) || in(op, CEE_LDARG, CEE_STLOC) ||
-         op == CEE_INITOBJ || op == CEE_CALL || op == CEE_CALLVIRT || op == CEE_NEWOBJ || conversion(op) || in(op, CEE_LDFLD, CEE_STOBJ) ||
+         op == CEE_INITOBJ || op == CEE_CALL || op == CEE_CALLVIRT || op == CEE_CALLI || op == CEE_NEWOBJ ||
+         conversion(op) || in(op, CEE_LDFLD, CEE_STOBJ) ||
          op == CEE_LDOBJ || op == CEE_CPOBJ || in(op, CEE_NEWARR, CEE_STELEM_REF) || op == CEE_LDELEM ||
-         op == CEE_STELEM || op == CEE_SIZEOF || op == CEE_BOX || op == CEE_UNBOX || op == CEE_UNBOX_ANY;
+         op == CEE_STELEM || op == CEE_SIZEOF || op == CEE_BOX || op == CEE_UNBOX || op == CEE_UNBOX_ANY ||
+         op == CEE_CONSTRAINED || indirect(op);
 }
 
 const char* name_part(VexaMethod* m, int part) {

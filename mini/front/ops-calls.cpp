@@ -356,14 +356,24 @@ static bool emit_shared_context_call(State& s, VexaMethod* cmethod, VexaMethodSi
                                      bool virtual_, int context_used) {
   VexaCompile* cfg = s.cfg;
   bool dispatch = virtual_ && is_virtual(cmethod) && !is_final(cmethod);
-  if (dispatch && cfg->gsharedvt && has_gsharedvt_values(fsig)) {
+  bool gsharedvt_values = cfg->gsharedvt && has_gsharedvt_values(fsig);
+  // A class's virtual method with values of variable size: the
+  // instantiation's stub converts the call and takes the code from the
+  // receiver's vtable slot. Interface and generic virtual methods, which
+  // need an IMT argument, are not converted.
+  if (dispatch && gsharedvt_values && (vexa_class_is_interface(cmethod->klass) || fsig->generic_param_count)) {
     gsharedvt_failure(cfg, s.cil_op, __FILE__, __LINE__);
     s.failed = true;
     return false;
   }
   add_call_cost(s);
   VexaInst* ins;
-  if (dispatch) {
+  if (dispatch && gsharedvt_values) {
+    emit_op(s, OP_CHECK_THIS, STACK_INV, args[0]->dreg);
+    VexaInst* code = mini_emit_get_gsharedvt_out_stub(cfg, context_used, fsig, cmethod,
+                                                      VEXA_RGCTX_INFO_METHOD_GSHAREDVT_OUT_TRAMPOLINE_VIRT);
+    ins = mini_emit_calli(cfg, fsig, args, code, nullptr, nullptr);
+  } else if (dispatch) {
     VexaInst* imt_arg = nullptr;
     if (vexa_class_is_interface(cmethod->klass) || fsig->generic_param_count)
       imt_arg = emit_get_rgctx_method(cfg, context_used, cmethod, VEXA_RGCTX_INFO_METHOD);
@@ -442,6 +452,14 @@ bool op_call(State& s) {
   // member; an instance method is only called so through callvirt.
   if (constrained && !is_static(cmethod) && s.cil_op == CEE_CALL)
     return invalid_il(s, "constrained. before a call of an instance method");
+  // A static member's implementation on T would be called with the ordinary
+  // convention; gsharedvt code has none for T's values.
+  if (constrained && is_static(cmethod) && cfg->gsharedvt &&
+      mini_is_gsharedvt_type(m_class_get_byval_arg(s.constrained_class))) {
+    gsharedvt_failure(cfg, s.cil_op, __FILE__, __LINE__);
+    s.failed = true;
+    return false;
+  }
   if (constrained && is_static(cmethod) && !virtual_)
     if (int used = mini_class_check_context_used(cfg, s.constrained_class))
       return emit_shared_constrained_static_call(s, cmethod, used);
@@ -507,6 +525,12 @@ bool op_call(State& s) {
   VexaInst** args = pop_args(s, fsig);
   if (!args)
     return false;
+  if (constrained && is_gsharedvt_constrained_call(s, cmethod)) {
+    if (!emit_gsharedvt_constrained_call(s, cmethod, fsig, args))
+      return false;
+    emit_seq_point_after(s);
+    return true;
+  }
   if (constrained && !handle_constrained_call(s, cmethod, fsig, args, &virtual_))
     return false;
   bool noreturn = never_returns(cmethod);
@@ -620,6 +644,13 @@ bool op_calli(State& s) {
     if (is_ok(cfg->error))
       vexa_error_set_error(cfg->error, VEXA_ERROR_BAD_IMAGE, "Signature token 0x%08x not found", (uint32_t)s.n);
     return fail_with_error(s);
+  }
+  // gsharedvt code calls a pointer with the ordinary convention: a value of
+  // variable size has none there.
+  if (cfg->gsharedvt && has_gsharedvt_value(fsig)) {
+    gsharedvt_failure(cfg, CEE_CALLI, __FILE__, __LINE__);
+    s.failed = true;
+    return false;
   }
   // A platform-invoke signature in ordinary or dynamic code goes through a
   // native wrapper; the other wrappers (internal-call wrappers among them)

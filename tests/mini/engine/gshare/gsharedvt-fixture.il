@@ -93,6 +93,10 @@
   }
 }
 
+.class interface public abstract auto ansi 'IStep`1'<T> {
+  .method public hidebysig newslot abstract virtual instance !T Next() cil managed {}
+}
+
 .class public abstract auto ansi sealed beforefieldinit Gen extends [System.Private.CoreLib]System.Object {
   .method public hidebysig static !!T Id<T>(!!T x) cil managed { ldarg.0 ret }
   .method public hidebysig static !!T Mix<T>(int32 a, !!T b, float64 c, !!T d) cil managed { ldarg.1 ret }
@@ -105,6 +109,42 @@
   .method public hidebysig static object Boxed<T>(!!T x) cil managed { ldarg.0 box !!T ret }
   .method public hidebysig static !!T Unboxed<T>(object o) cil managed { ldarg.0 unbox.any !!T ret }
   .method public hidebysig static !!T UnboxedAddress<T>(object o) cil managed { ldarg.0 unbox !!T ldobj !!T ret }
+  // constrained. calls on T: Object's methods (the fast routine first) and
+  // interface methods that take or return T (the slow routine only).
+  .method public hidebysig static string Text<T>(!!T x) cil managed {
+    ldarga.s x constrained. !!T callvirt instance string [System.Private.CoreLib]System.Object::ToString() ret
+  }
+  .method public hidebysig static int32 Hash<T>(!!T x) cil managed {
+    ldarga.s x constrained. !!T callvirt instance int32 [System.Private.CoreLib]System.Object::GetHashCode() ret
+  }
+  .method public hidebysig static bool Equal<T>(!!T x, object o) cil managed {
+    ldarga.s x ldarg.1 constrained. !!T callvirt instance bool [System.Private.CoreLib]System.Object::Equals(object) ret
+  }
+  .method public hidebysig static bool Same<T>(!!T x, !!T y) cil managed {
+    ldarga.s x ldarg.1 constrained. !!T callvirt instance bool class [System.Private.CoreLib]System.IEquatable`1<!!T>::Equals(!0)
+    ret
+  }
+  .method public hidebysig static !!T Step<T>(!!T x) cil managed {
+    ldarga.s x constrained. !!T callvirt instance !0 class 'IStep`1'<!!T>::Next() ret
+  }
+  // A virtual call that takes and returns T.
+  .method public hidebysig static !!T SwapIn<T>(class 'Cell`1'<!!T> c, !!T x) cil managed {
+    ldarg.0 ldarg.1 callvirt instance !0 class 'Cell`1'<!!T>::Swap(!0) ret
+  }
+  // ldind and stind beside a value of T.
+  .method public hidebysig static !!T Bump<T>(int32& n, object& o, !!T x) cil managed {
+    ldarg.0 ldarg.0 ldind.i4 ldc.i4.1 add stind.i4
+    ldarg.1 ldarg.1 ldind.ref stind.ref
+    ldarg.2 ret
+  }
+  // calli of a pointer beside a value of T, and of one that takes T (which
+  // gsharedvt code cannot pass to a pointer: compiled per instantiation).
+  .method public hidebysig static !!T CallPointer<T>(native int f, !!T x) cil managed {
+    ldc.i4.7 ldarg.0 calli int32(int32) pop ldarg.1 ret
+  }
+  .method public hidebysig static !!T CallPointerWithT<T>(native int f, !!T x) cil managed {
+    ldarg.1 ldarg.0 calli !!T(!!T) ret
+  }
   // ldstr: not translated in gsharedvt code, so compiled per instantiation.
   .method public hidebysig static string Named<T>(!!T x) cil managed { ldstr "x" ret }
   // Array elements, object loads and copies and sizes of T.
@@ -147,6 +187,9 @@
     ldarg.0 ldarg.1 stfld !0 class 'Cell`1'<!T>::item ret
   }
   .method public hidebysig instance !T Item() cil managed { ldarg.0 ldfld !0 class 'Cell`1'<!T>::item ret }
+  .method public hidebysig newslot virtual instance !T Swap(!T x) cil managed {
+    ldarg.0 ldfld !0 class 'Cell`1'<!T>::item ldarg.0 ldarg.1 stfld !0 class 'Cell`1'<!T>::item ret
+  }
   .method public hidebysig instance int32 After() cil managed { ldarg.0 ldfld int32 class 'Cell`1'<!T>::after ret }
   .method public hidebysig instance void Put(!T x) cil managed {
     ldarg.0 ldarg.1 stfld !0 class 'Cell`1'<!T>::item ret

@@ -148,6 +148,8 @@ TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
       {"Id<int> without the optimisation", id_of(int_type()), off, false, id_of(int_type())},
       {"Named<int>: ldstr falls back to the instantiation", gen_method("Named", 1, int_type()), on, false,
        gen_method("Named", 1, int_type())},
+      {"CallPointerWithT<int>: calli with T falls back to the instantiation",
+       gen_method("CallPointerWithT", 2, int_type()), on, false, gen_method("CallPointerWithT", 2, int_type())},
       {"Id<string> keeps reference sharing", id_of(string_type()), on, false, mini_method_to_shared(id_of(string_type()))},
   };
   for (const Row& row : rows) {
@@ -163,8 +165,9 @@ TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
 }
 
 // Fields, array elements, object loads, stores and copies, newarr, ldlen,
-// sizeof, newobj (of classes and structs), callvirt, box, unbox and unbox.any
-// over T: gsharedvt code translates them (the driver compiles the gsharedvt
+// sizeof, newobj (of classes and structs), callvirt, box, unbox, unbox.any,
+// constrained. calls and virtual calls over T, and ldind/stind and calli
+// beside it: gsharedvt code translates them (the driver compiles the gsharedvt
 // form; a refused opcode would compile the instantiation instead).
 TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
   const uint32_t on = mini_get_default_opt() | VEXA_OPT_GSHAREDVT;
@@ -190,6 +193,14 @@ TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
       {"unbox.any", gen_method("Unboxed", 1, int_type())},
       {"unbox, ldobj", gen_method("UnboxedAddress", 1, small8_type())},
       {"newobj of a struct over T", gen_method("NewWrap", 1, int_type())},
+      {"constrained. ToString", gen_method("Text", 1, small8_type())},
+      {"constrained. GetHashCode", gen_method("Hash", 1, int_type())},
+      {"constrained. Equals(object)", gen_method("Equal", 2, small8_type())},
+      {"constrained. interface method taking T", gen_method("Same", 2, int_type())},
+      {"constrained. interface method returning T", gen_method("Step", 1, small8_type())},
+      {"ldind, stind", gen_method("Bump", 3, small8_type())},
+      {"calli of a signature without T", gen_method("CallPointer", 2, small8_type())},
+      {"callvirt of a virtual method taking and returning T", gen_method("SwapIn", 2, small8_type())},
   };
   for (const Row& row : rows) {
     VexaCompile* cfg = mini_method_compile(row.method, on, VEXA_JIT_FLAG_DISCARD_RESULTS, 0, -1);
