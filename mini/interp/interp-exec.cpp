@@ -466,12 +466,11 @@ bool native_stack_short() {
 // written only when its code gets to them: until then they would show what
 // earlier, finished calls left there, and a dead object they referenced
 // would stay alive (an optimised frame shares its places among temporaries
-// and call areas, so such leftovers sit inside live frames). A vararg
-// method's arguments run past its signature's: its frame is left alone.
-void clear_past_arguments(InterpMethod* imethod, uint8_t* stack, uint8_t* end) {
-  if (imethod->vararg) return;
-  int args = get_arg_offset_fast(imethod, nullptr, static_cast<int>(imethod->param_count + imethod->hasthis));
-  if (stack + args < end) memset(stack + args, 0, static_cast<size_t>(end - (stack + args)));
+// and call areas, so such leftovers sit inside live frames). The transform
+// records where the clearing starts, so a call pays for the stores only.
+void clear_past_arguments(const InterpMethod* imethod, uint8_t* stack, uint8_t* end) {
+  uint8_t* from = stack + imethod->frame_clear_offset;
+  if (from < end) memset(from, 0, static_cast<size_t>(end - from));
 }
 
 }  // namespace

@@ -76,6 +76,10 @@ struct InterpMethod {
   void* del_info;
   uint32_t locals_size;
   uint32_t alloca_size;
+  // Where a new frame starts being cleared: past the arguments, or at
+  // alloca_size (nothing) for a vararg method, whose arguments run past its
+  // signature's.
+  uint32_t frame_clear_offset;
   int32_t num_clauses;
   int32_t transformed;  // published last, after a full fence
   uint32_t param_count;

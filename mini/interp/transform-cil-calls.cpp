@@ -54,10 +54,13 @@ bool Translator::convert_args(VexaMethodSignature* sig, int n) {
     else if (entry->type == STACK_TYPE_R8 && want == STACK_TYPE_R4) conv = VINT_CONV_R4_R8;
     else if (entry->type == STACK_TYPE_R4 && want == STACK_TYPE_R8) conv = VINT_CONV_R8_R4;
     if (conv >= 0) {
-      // In place: the slot is 8 bytes whatever it holds.
+      // In place: the slot is 8 bytes whatever it holds. The variable takes
+      // the wider type, so that a move of it (into a call's argument area
+      // in optimised code) copies all of the converted value.
       InterpIrInst* ins = interp_add_ins(td_, conv);
       ins->dreg = ins->sregs[0] = entry->var;
       entry->type = static_cast<uint8_t>(want);
+      td_->vars[entry->var].vint_type = want == STACK_TYPE_I8 ? VINT_TYPE_I8 : want == STACK_TYPE_R4 ? VINT_TYPE_R4 : VINT_TYPE_R8;
     }
   }
   return true;

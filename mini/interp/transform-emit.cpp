@@ -336,6 +336,7 @@ bool interp_emit_code(TransformContext* td, InterpMethod* imethod, VexaError* er
   int locals_size = (td->flags & TD_FLAG_OPTIMIZED) ? td->call_region_offset : td->total_locals_size;
   imethod->locals_size = static_cast<uint32_t>(locals_size);
   imethod->alloca_size = static_cast<uint32_t>(vint_align_up(td->total_locals_size + td->max_stack_size, VINT_STACK_ALIGNMENT));
+  imethod->frame_clear_offset = imethod->vararg ? imethod->alloca_size : static_cast<uint32_t>(td->args_size);
   imethod->delegate_local_offset = td->delegate_var >= 0 ? td->vars[td->delegate_var].offset : -1;
   if (td->n_data_items) {
     imethod->data_items = static_cast<void**>(interp_alloc_method_data(td, sizeof(void*) * static_cast<size_t>(td->n_data_items)));

@@ -261,6 +261,7 @@ bool interp_method_compute_offsets(TransformContext* td, InterpMethod* imethod, 
     add_method_wide_var(td, this_type, &offset);
   }
   for (int i = 0; i < sig->param_count; i++) add_method_wide_var(td, sig->params[i], &offset);
+  td->args_size = offset;
   offset = vint_align_up(offset, VINT_STACK_ALIGNMENT);
   td->il_locals_offset = offset;
 

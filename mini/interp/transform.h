@@ -191,6 +191,7 @@ typedef struct TransformContext {
   int arglist_var;
   int* local_ref_count;
   int il_locals_offset;
+  int args_size;  // the arguments' bytes, before the locals' alignment
   int il_locals_size;
   int vars_size;
   int vars_capacity;

@@ -7,7 +7,7 @@
 // width, constant and variable, and the constants Count, IsSupported and
 // One (under "scalars"). The cpu-baseline row runs it with the
 // processor's optional features reported absent.
-// rows: plain gc-debug no-inline interp cpu-baseline
+// rows: plain gc-debug no-inline interp interp-optimised cpu-baseline
 // expect-exit: 0
 // expect-stdout: binary ok
 // expect-stdout: unary ok

@@ -163,6 +163,8 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
       {"LeaveToBranch", {i4(5)}, INTERP_FAULT_NONE, 12, false},
       {"LeaveToBranch", {i4(0)}, INTERP_FAULT_NONE, -1, false},
       {"FinallyStartsWithBranch", {i4(7)}, INTERP_FAULT_NONE, 21, false},
+      {"WidenedArguments", {i4(-6)}, INTERP_FAULT_NONE, -11, true},
+      {"WidenedArguments", {i4(0x40000000)}, INTERP_FAULT_NONE, 0x80000001LL, true},
   };
   const int masks[] = {0, INTERP_OPT_BBOPT, INTERP_OPT_CPROP, INTERP_OPT_CPROP | INTERP_OPT_SUPER_INSTRUCTIONS,
                        INTERP_OPT_DEFAULT};

@@ -341,6 +341,26 @@
       mul
       ret
     }
+    // An int32 passed for an int64 parameter and a float32 for a float64
+    // one are widened where they lie; the callee must see the whole
+    // widened values, not their low halves over whatever the argument area
+    // held.
+    .method public static int64 AddWide(int64 x, float64 y) cil managed {
+      ldarg.0
+      ldarg.1
+      conv.i8
+      add
+      ret
+    }
+    .method public static int64 WidenedArguments(int32 a) cil managed {
+      ldarg.0
+      ldc.i4.1
+      add
+      ldarg.0
+      conv.r4
+      call int64 O.Passes::AddWide(int64, float64)
+      ret
+    }
     .method public static int32 Add3(int32 a, int32 b, int32 c) cil managed {
       ldarg.0
       ldarg.1
