@@ -3,8 +3,8 @@
 // pointer a constant, a static field's default and an argument), past a
 // finally of the calling frame by a handler one frame up, with arguments
 // passed on the stack, from a tail call (the caller's caller catches it),
-// and again in a loop whose count lives on afterwards. A call through a
-// real pointer still works afterwards.
+// again in a loop whose count lives on afterwards, and on a thread of its
+// own. A call through a real pointer still works afterwards.
 // expect-exit: 0
 // expect-stdout: constant: caught
 // expect-stdout: static field: caught
@@ -14,6 +14,7 @@
 // expect-stdout: stack arguments: caught
 // expect-stdout: tail call: caught
 // expect-stdout: loop: 3
+// expect-stdout: thread: caught
 // expect-stdout: real pointer: 42
 .assembly extern System.Private.CoreLib {}
 .assembly NullCalli {}
@@ -154,6 +155,33 @@
     ldloc.1
     ret
   }
+  .method public hidebysig static void ThreadWork() cil managed {
+    .try {
+      ldsfld native int Program::NoMethod
+      calli void()
+      leave.s DONE
+    } catch [System.Private.CoreLib]System.NullReferenceException {
+      pop
+      ldstr "thread: caught"
+      call void Program::Say(string)
+      leave.s DONE
+    }
+  DONE:
+    ret
+  }
+  .method public hidebysig static void OnThread() cil managed noinlining {
+    .locals init (class [System.Private.CoreLib]System.Threading.Thread t)
+    ldnull
+    ldftn void Program::ThreadWork()
+    newobj instance void [System.Private.CoreLib]System.Threading.ThreadStart::.ctor(object, native int)
+    newobj instance void [System.Private.CoreLib]System.Threading.Thread::.ctor(class [System.Private.CoreLib]System.Threading.ThreadStart)
+    stloc.0
+    ldloc.0
+    callvirt instance void [System.Private.CoreLib]System.Threading.Thread::Start()
+    ldloc.0
+    callvirt instance void [System.Private.CoreLib]System.Threading.Thread::Join()
+    ret
+  }
   .method public hidebysig static int32 Main(string[] args) cil managed {
     .entrypoint
     .locals init (native int none)
@@ -206,6 +234,7 @@
     bne.un.s BAD
     ldstr "loop: 3"
     call void Program::Say(string)
+    call void Program::OnThread()
     ldc.i4.s 40
     ldc.i4.2
     ldftn int32 Program::FortyTwo(int32, int32)
