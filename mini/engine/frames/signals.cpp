@@ -4,7 +4,9 @@
 // a load from the first page is an implicit null check and becomes a
 // NullReferenceException, a SIGFPE a DivideByZeroException or an
 // OverflowException; the handler rewrites the signal context so that the
-// thread continues in the dispatcher. A fault anywhere else produces the
+// thread continues in the dispatcher. A call from compiled code through a
+// null function pointer faults at IP 0, in no method: it becomes the
+// caller's NullReferenceException (null-call.cpp). A fault anywhere else produces the
 // native crash report; so does one in compiled code at another address,
 // except an overflow of the thread's stack, which becomes the
 // StackOverflowException. Handlers the process had before the runtime's are
@@ -27,6 +29,7 @@
 #include "metadata/objects/exceptions.h"
 #include "mini/base/debug-options.h"
 #include "mini/engine/frames/crash-report.h"
+#include "mini/engine/frames/null-call.h"
 #include "mini/engine/frames/stack-overflow.h"
 #include "mini/engine/frames/stack-trace.h"
 #include "mini/engine/seams/call-trace-state.h"
@@ -182,6 +185,8 @@ void vexa_sigsegv_signal_handler_debug(int signo, siginfo_t* info, void* context
     return;
   }
   if (!jit_info_at(context)) {
+    if (vexa_raise_null_call(context, fault_addr))
+      return;
     native_fault(signo, "SIGSEGV", info, context);
     return;
   }

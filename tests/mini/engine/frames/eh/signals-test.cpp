@@ -1,9 +1,10 @@
 // Signal handling, each case in a child process (re-executed, with the
 // address sanitiser's own fault handling off): a load from 0x10 in a
 // hand-written managed range becomes a NullReferenceException caught by its
-// caller; a fault past the first page in managed code and a SIGFPE in
-// native code give the crash report and, with nothing chained, death by the
-// signal; an earlier handler is chained to; a second crashing thread gets
+// caller, and so does a call through null made there; a fault past the
+// first page in managed code, a call into no code that is not such a call
+// and a SIGFPE in native code give the crash report and, with nothing
+// chained, death by the signal; an earlier handler is chained to; a second crashing thread gets
 // the double-fault text; unbounded recursion in managed code prints the
 // report from the alternate signal stack; SIGQUIT dumps the thread.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 
 #include "frames.h"
@@ -115,6 +117,49 @@ TEST_F(Signals, AFaultPastTheFirstPageInManagedCodeIsReportedThenKills) {
       "Native Crash Reporting.*Got a SIGSEGV while executing native code.*Native stacktrace.*"
       "Basic Fault Address Reporting.*Managed Stacktrace:.*at EH.Frames:LoadFar <0x00004>.*"
       "at EH.Frames:CallInTry <0x00011>");
+}
+
+// A call through null pushes the return address, then faults at IP 0: the
+// calling frame's clause around the call catches the exception.
+TEST_F(Signals, ACallThroughNullFromManagedCodeIsTheCallersNullReferenceException) {
+  EXPECT_EXIT(
+      {
+        child_runtime(true);
+        VexaClass* nre = vexa_class_load_from_name(vexa_get_corlib(), "System", "NullReferenceException");
+        Registered caller(eh_test::fixture_method("CallInTry"), reinterpret_cast<void*>(frames_call3), frames_call3_end,
+                          catch_in_call3(nre));
+        call3(nullptr);
+        fprintf(stderr, "caught %s\n", frames_caught ? vexa_object_get_class(frames_caught)->name : "nothing");
+        exit(0);
+      },
+      testing::ExitedWithCode(0), "caught NullReferenceException");
+}
+
+// Calls into no code that stay crashes: through null from native code (the
+// return address is in no method), and from managed code to an address
+// past the first page.
+TEST_F(Signals, CallsIntoNoCodeOtherThanNullFromManagedCodeKill) {
+  struct Case {
+    const char* name;
+    uintptr_t target;
+    bool caller_managed;
+  };
+  for (const Case& c : {Case{"null from native code", 0, false}, Case{"far from managed code", 0x10000, true}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          child_runtime(true);
+          VexaClass* nre = vexa_class_load_from_name(vexa_get_corlib(), "System", "NullReferenceException");
+          std::optional<Registered> caller;
+          if (c.caller_managed)
+            caller.emplace(eh_test::fixture_method("CallInTry"), reinterpret_cast<void*>(frames_call3),
+                           frames_call3_end, catch_in_call3(nre));
+          call3(reinterpret_cast<void*>(c.target));
+          fprintf(stderr, "returned\n");
+          exit(0);
+        },
+        testing::KilledBySignal(SIGSEGV), "Got a SIGSEGV while executing native code");
+  }
 }
 
 TEST_F(Signals, ADivisionByZeroInNativeCodeIsReportedAsSIGFPE) {
