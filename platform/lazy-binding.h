@@ -37,8 +37,9 @@ struct LazyTable {
   void** slots;
 };
 
-// The families the binder serves.
-extern LazyTable openssl_table;
-extern LazyTable icu_table;
+// The families the binder serves; hidden like the entries, so that a
+// program exporting its symbols does not offer them to libraries it loads.
+extern LazyTable openssl_table __attribute__((visibility("hidden")));
+extern LazyTable icu_table __attribute__((visibility("hidden")));
 
 }  // namespace vexa::platform
