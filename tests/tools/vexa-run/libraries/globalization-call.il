@@ -1,6 +1,7 @@
-// One platform invoke into the globalization library: the library (and ICU
-// with it) is loaded at that call. The ICU version reads 0 until ICU has
-// been loaded, so Main returns 42 when the call reached the real entry.
+// One platform invoke into the globalization library that does not reach
+// ICU: the library is loaded at that call, ICU is not. The ICU version reads
+// 0 until ICU's data has been loaded, so Main returns 42 when the call
+// reached the real entry.
 .assembly extern System.Private.CoreLib {}
 .assembly GlobalizationCall {}
 
