@@ -114,6 +114,13 @@
     ret
   }
 
+  // Create of two halves that are the method's argument.
+  .method public hidebysig static valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!T> JoinArgument<T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector64`1'<!!T> x) cil managed {
+    ldarg.0
+    ldarg.0
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector64`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector64`1'<!!0>)
+    ret
+  }
   // Every case over lane type T; the count of cases that differ.
   .method public hidebysig static int32 Check<T>(string t, int64 lo, int64 hi, int64 h) cil managed {
     .maxstack 12
@@ -236,6 +243,20 @@
     call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector64`1'<!!0> Program::Half<!!T>(int64)
     ldarg.2
     call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector64`1'<!!0> Program::Half<!!T>(int64)
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class 'Join`1'<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector64`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector64`1'<!0>)
+    call int32 Program::Same<!!T>(string, string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.0
+    add
+    stloc.0
+    ldarg.0
+    ldstr "Create(x, x) of an argument"
+    ldloc.2
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> Program::JoinArgument<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector64`1'<!!0>)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector64`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector64`1'<!!0>)
+    newobj instance void class 'Join`1'<!!T>::.ctor(object, native int)
+    ldloc.2
+    ldloc.2
     callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class 'Join`1'<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector64`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector64`1'<!0>)
     call int32 Program::Same<!!T>(string, string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
     ldloc.0
