@@ -975,7 +975,8 @@ VexaInst* half_bits(IntrinsicCall& c, VexaInst* half, VexaClass* k) {
 
 // Qword `lane` of the vector in `v` as a Vector64<T> value: moved to a
 // general register (movq, or pshufd first for the upper one) and stored into
-// a new slot of the half's type.
+// a new slot of the half's type. The value is that slot's variable itself,
+// as a call's result is its return buffer's, so no copy of it is made.
 VexaInst* half_of(IntrinsicCall& c, int v, int lane, VexaClass* k) {
   State& s = c.s;
   VexaInst* bits = emit_op(s, OP_EXTRACT_I8, STACK_I8, v);
@@ -985,7 +986,11 @@ VexaInst* half_of(IntrinsicCall& c, int v, int lane, VexaClass* k) {
   VexaInst* st = emit_op(s, OP_STOREI8_MEMBASE_REG, STACK_INV, bits->dreg);
   st->inst_destbasereg = addr->dreg;
   st->inst_offset = 0;
-  return emit_move_from_var(s, var, &k->byval_arg);
+  VexaInst* value = vexa_inst_new(s.cfg, OP_NOP);
+  mini_type_to_eval_stack_type(s.cfg, &k->byval_arg, value);
+  value->klass = k;
+  value->dreg = var->dreg;
+  return value;
 }
 
 // The Vector64 halves of a Vector128: GetLower, GetUpper, WithLower,
