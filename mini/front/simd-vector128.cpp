@@ -7,8 +7,9 @@
 // the same lanes; so a rule here only ever covers a case whose instruction
 // result is bit for bit the body's (no 64-bit arithmetic right shift, which
 // SSE has no instruction for), and whose checks throw what the body throws.
-// Vector256<T> is never computed here; only its lane count and IsSupported
-// become constants.
+// The Vector64 halves of a Vector128 are 64-bit moves between an XMM
+// register and the 8-byte slot the half lives in. Vector256<T> is never
+// computed here; only its lane count and IsSupported become constants.
 //
 // Instructions beyond SSE2 are used only when the processor reports them
 // (SSE4.1: the 32-bit multiply, 64-bit equality, the byte, dword and unsigned
@@ -949,6 +950,78 @@ bool both_vectors(IntrinsicCall& c) {
          vector_element(sig->params[1]) != Elem::none && vector_element(sig->ret) != Elem::none;
 }
 
+// The class of a Vector64<T> type, or null for any other type.
+VexaClass* vector64_class(VexaType* t) {
+  if (!t || vexa_type_is_byref_internal(t) || t->type != VEXA_TYPE_GENERICINST)
+    return nullptr;
+  VexaClass* k = vexa_class_from_vexa_type_internal(t);
+  VexaGenericClass* g = k ? vexa_class_try_get_generic_class(k) : nullptr;
+  VexaClass* def = g ? g->container_class : nullptr;
+  if (!def || def->image != vexa_defaults.corlib || !def->name_space ||
+      strcmp(def->name_space, "System.Runtime.Intrinsics") || strcmp(def->name, "Vector64`1"))
+    return nullptr;
+  return k;
+}
+
+// A Vector64<T> is an ordinary 8-byte structure that lives in a stack slot:
+// its 64 bits are read from that slot into a general register.
+VexaInst* half_bits(IntrinsicCall& c, VexaInst* half, VexaClass* k) {
+  State& s = c.s;
+  VexaInst* addr = emit_ldaddr(s.cfg, value_variable(s, half, k));
+  VexaInst* bits = emit_op(s, OP_LOADI8_MEMBASE, STACK_I8, addr->dreg);
+  bits->inst_offset = 0;
+  return bits;
+}
+
+// Qword `lane` of the vector in `v` as a Vector64<T> value: moved to a
+// general register (movq, or pshufd first for the upper one) and stored into
+// a new slot of the half's type. The value is that slot's variable itself,
+// as a call's result is its return buffer's, so no copy of it is made.
+VexaInst* half_of(IntrinsicCall& c, int v, int lane, VexaClass* k) {
+  State& s = c.s;
+  VexaInst* bits = emit_op(s, OP_EXTRACT_I8, STACK_I8, v);
+  bits->inst_c0 = lane;
+  VexaInst* var = vexa_compile_create_var(s.cfg, &k->byval_arg, OP_LOCAL);
+  VexaInst* addr = emit_ldaddr(s.cfg, var);
+  VexaInst* st = emit_op(s, OP_STOREI8_MEMBASE_REG, STACK_INV, bits->dreg);
+  st->inst_destbasereg = addr->dreg;
+  st->inst_offset = 0;
+  VexaInst* value = vexa_inst_new(s.cfg, OP_NOP);
+  mini_type_to_eval_stack_type(s.cfg, &k->byval_arg, value);
+  value->klass = k;
+  value->dreg = var->dreg;
+  return value;
+}
+
+// The Vector64 halves of a Vector128: GetLower, GetUpper, WithLower,
+// WithUpper, ToVector128 and ToVector128Unsafe (the upper half zero in both,
+// as the bodies give it) and Create of two halves. Every half is 64 bits
+// whatever its lanes, so the lane type only has to be one the bodies accept.
+VexaInst* vector64_halves(IntrinsicCall& c, VexaClass* ret_class) {
+  VexaMethodSignature* sig = c.fsig;
+  const char* name = c.cmethod->name;
+  Builder b{c, ret_class};
+  VexaClass* first = sig->param_count >= 1 ? vector64_class(sig->params[0]) : nullptr;
+  if (VexaClass* half = vector64_class(sig->ret)) {
+    bool upper = !strcmp(name, "GetUpper");
+    if (sig->param_count != 1 || vector_element(sig->params[0]) == Elem::none || !(upper || !strcmp(name, "GetLower")))
+      return nullptr;
+    return half_of(c, c.args[0]->dreg, upper ? 1 : 0, half);
+  }
+  if (!ret_class)
+    return nullptr;
+  if (sig->param_count == 1 && first && named(name, {"ToVector128", "ToVector128Unsafe"}))
+    return insert_lane(b, Elem::i8, b.vec(OP_XZERO)->dreg, half_bits(c, c.args[0], first), 0);
+  if (sig->param_count == 2 && first && !strcmp(name, "Create") && vector64_class(sig->params[1]) == first) {
+    VexaInst* low = insert_lane(b, Elem::i8, b.vec(OP_XZERO)->dreg, half_bits(c, c.args[0], first), 0);
+    return insert_lane(b, Elem::i8, low->dreg, half_bits(c, c.args[1], first), 1);
+  }
+  VexaClass* value = sig->param_count == 2 ? vector64_class(sig->params[1]) : nullptr;
+  if (value && vector_element(sig->params[0]) != Elem::none && named(name, {"WithLower", "WithUpper"}))
+    return insert_lane(b, Elem::i8, c.args[0]->dreg, half_bits(c, c.args[1], value), name[4] == 'U' ? 1 : 0);
+  return nullptr;
+}
+
 VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
   VexaMethodSignature* sig = c.fsig;
   const char* name = c.cmethod->name;
@@ -956,6 +1029,8 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
   Builder b{c, ret_class};
   if (sig->hasthis)
     return nullptr;
+  if (VexaInst* r = vector64_halves(c, ret_class))
+    return r;
   if (ret_class && sig->param_count == 2 && !strcmp(name, "Narrow") && both_vectors(c))
     return narrow(b, vector_element(sig->params[0]), b.arg(0)->dreg, b.arg(1)->dreg);
   if (both_vectors(c))
