@@ -1100,21 +1100,14 @@
   }
 
   // What Invoke throws when the invoked method throws: the method's exception
-  // as the inner one.
+  // as the ordinary inner one, so that ToString and the unhandled-exception
+  // report show it.
   .class public sealed auto ansi serializable beforefieldinit TargetInvocationException extends System.ApplicationException {
-    .field private class System.Exception inner
     .method public hidebysig specialname rtspecialname instance void .ctor(class System.Exception inner) cil managed {
       ldarg.0
       ldstr "Exception has been thrown by the target of an invocation."
-      call instance void System.ApplicationException::.ctor(string)
-      ldarg.0
       ldarg.1
-      stfld class System.Exception System.Reflection.TargetInvocationException::inner
-      ret
-    }
-    .method public hidebysig specialname instance class System.Exception get_InnerException() cil managed {
-      ldarg.0
-      ldfld class System.Exception System.Reflection.TargetInvocationException::inner
+      call instance void System.ApplicationException::.ctor(string, class System.Exception)
       ret
     }
   }

@@ -8,7 +8,10 @@
 // indexed by constant and variable indexes, copied element by element (the
 // generic copy kernel) and read through element addresses. Values holding
 // references are stored into objects and arrays made before a collection
-// (the stores need the write barrier) and read back after another one. The
+// (the stores need the write barrier) and read back after another one; the
+// barrier check stores the only reference to a young object into old ones
+// (promoted by collections, or large) with no stack word left to pin it, so a
+// store without the barrier loses it at the next minor collection. The
 // checker compares the bytes of the values, so it works for every T. The
 // driver of the checks itself makes objects of the class over T (newobj, with
 // and without a value of T) and calls their methods (callvirt). The same
@@ -46,6 +49,21 @@
 .class public sequential ansi sealed beforefieldinit WithRef extends [System.Private.CoreLib]System.ValueType {
   .field public int32 n
   .field public object o
+}
+.class public auto ansi beforefieldinit Node extends [System.Private.CoreLib]System.Object {
+  .field public int32 number
+  .method public hidebysig specialname rtspecialname instance void .ctor(int32 n) cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ldarg.0
+    ldarg.1
+    stfld int32 Node::number
+    ret
+  }
+}
+.class public sequential ansi sealed beforefieldinit WithNode extends [System.Private.CoreLib]System.ValueType {
+  .field public int32 n
+  .field public class Node node
 }
 
 // A value of T between two fields whose offsets depend on T, and one static.
@@ -227,6 +245,9 @@
 }
 
 .class public abstract sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
+  .field static class Cell`1<valuetype WithNode> heldCell
+  .field static valuetype WithNode[] heldArray
+  .field static valuetype WithNode[] heldCopy
   // Whether the bytes of a and b are the same.
   .method static bool Same<T>(!!T a, !!T b) cil managed noinlining {
     .locals init (native int pa, native int pb, int32 i)
@@ -432,85 +453,128 @@
     ret
   }
 
-  // Old objects and arrays receive a value holding the only reference to a
-  // young object; a minor collection follows. Without the write barrier the
-  // young object would not be found from them and would be moved or freed
-  // under them.
-  .method static bool Barriers() cil managed noinlining {
-    .locals init (class Cell`1<valuetype WithRef> c, valuetype WithRef[] arr, valuetype WithRef[] dst,
-                  valuetype WithRef v, int32 i)
-    newobj instance void class Cell`1<valuetype WithRef>::.ctor()
-    stloc.0
-    ldc.i4.4
-    newarr WithRef
-    stloc.1
-    ldc.i4.4
-    newarr WithRef
-    stloc.2
-    call void [System.Private.CoreLib]System.GC::Collect()
-    ldc.i4.s 77
-    call valuetype WithRef Program::make_WithRef(int32)
-    stloc.3
-    ldloc.0
-    ldloc.3
-    ldc.i4.1
-    callvirt instance void class Cell`1<valuetype WithRef>::Put(!0, int32)
-    ldloc.1
-    ldc.i4.1
-    ldloc.3
-    call void A::Set<valuetype WithRef>(!!0[], int32, !!0)
+  // The old objects of the barrier check: a class over WithNode promoted by
+  // collections, and two arrays large enough to be allocated old. Static
+  // fields hold them, so that no stack word pins them in the nursery.
+  .method static void MakeHolders() cil managed noinlining {
+    newobj instance void class Cell`1<valuetype WithNode>::.ctor()
+    stsfld class Cell`1<valuetype WithNode> Program::heldCell
+    ldc.i4 1024
+    newarr WithNode
+    stsfld valuetype WithNode[] Program::heldArray
+    ldc.i4 1024
+    newarr WithNode
+    stsfld valuetype WithNode[] Program::heldCopy
+    ret
+  }
+  // A new node whose only references are fields of the old objects, stored by
+  // the generic code (a field, an array element, the copy kernel). Its frame
+  // is gone before the collection, so nothing on the stack pins the node.
+  .method static void StoreYoung() cil managed noinlining {
+    .locals init (valuetype WithNode v)
     ldloca.s v
-    initobj WithRef
+    ldc.i4.s 77
+    stfld int32 WithNode::n
+    ldloca.s v
+    ldc.i4 4242
+    newobj instance void Node::.ctor(int32)
+    stfld class Node WithNode::node
+    ldsfld class Cell`1<valuetype WithNode> Program::heldCell
+    ldloc.0
+    ldc.i4.1
+    callvirt instance void class Cell`1<valuetype WithNode>::Put(!0, int32)
+    ldsfld valuetype WithNode[] Program::heldArray
+    ldc.i4.1
+    ldloc.0
+    call void A::Set<valuetype WithNode>(!!0[], int32, !!0)
+    ldsfld valuetype WithNode[] Program::heldArray
+    ldsfld valuetype WithNode[] Program::heldCopy
+    call void A::Copy<valuetype WithNode>(!!0[], !!0[])
+    ret
+  }
+  // Zeroes the stack below the caller's frame: the dead frames of the calls
+  // before held copies of the node, which would pin it.
+  .method static void Scrub() cil managed noinlining {
+    .locals init (native int p)
+    ldc.i4 32768
+    localloc
+    stloc.0
+    ldloc.0
     ldc.i4.0
-    call void [System.Private.CoreLib]System.GC::Collect(int32)
-    ldloc.1
-    ldloc.2
-    call void A::Copy<valuetype WithRef>(!!0[], !!0[])
-    ldc.i4.0
-    call void [System.Private.CoreLib]System.GC::Collect(int32)
-    // Fill the nursery again so that a stale reference would meet other objects.
-  CHURN:
+    ldc.i4 32768
+    initblk
+    ret
+  }
+  // Fills the nursery again, so that memory a stale reference points to holds
+  // other objects.
+  .method static void Churn() cil managed noinlining {
+    .locals init (int32 i)
+  LOOP:
     ldc.i4.s 16
     newarr object
     pop
-    ldloc.s i
+    ldloc.0
     ldc.i4.1
     add
-    stloc.s i
-    ldloc.s i
+    dup
+    stloc.0
     ldc.i4 20000
-    blt.s CHURN
+    blt.s LOOP
+    ret
+  }
+  // Old objects receive, through gsharedvt stores of a struct with a
+  // reference field, the only references to a young node; minor collections
+  // follow. Without the write barrier the collector does not see these
+  // references: the node is not kept or moved with them, and the fields end
+  // up pointing at whatever the nursery holds next.
+  .method static bool Barriers() cil managed noinlining {
+    call void Program::MakeHolders()
+    call void Program::Scrub()
+    call void [System.Private.CoreLib]System.GC::Collect()
+    call void [System.Private.CoreLib]System.GC::Collect()
+    ldsfld class Cell`1<valuetype WithNode> Program::heldCell
+    call int32 [System.Private.CoreLib]System.GC::GetGeneration(object)
+    brfalse NO
+    ldsfld valuetype WithNode[] Program::heldArray
+    call int32 [System.Private.CoreLib]System.GC::GetGeneration(object)
+    brfalse NO
+    call void Program::StoreYoung()
+    call void Program::Scrub()
     ldc.i4.0
     call void [System.Private.CoreLib]System.GC::Collect(int32)
-    ldloc.0
-    callvirt instance !0 class Cell`1<valuetype WithRef>::Item()
-    call bool Program::Plain(valuetype WithRef)
+    call void Program::Churn()
+    call void Program::Scrub()
+    ldc.i4.0
+    call void [System.Private.CoreLib]System.GC::Collect(int32)
+    ldsfld class Cell`1<valuetype WithNode> Program::heldCell
+    callvirt instance !0 class Cell`1<valuetype WithNode>::Item()
+    call bool Program::Held(valuetype WithNode)
     brfalse.s NO
-    ldloc.1
+    ldsfld valuetype WithNode[] Program::heldArray
     ldc.i4.1
-    call !!0 A::At<valuetype WithRef>(!!0[], int32)
-    call bool Program::Plain(valuetype WithRef)
+    call !!0 A::At<valuetype WithNode>(!!0[], int32)
+    call bool Program::Held(valuetype WithNode)
     brfalse.s NO
-    ldloc.2
+    ldsfld valuetype WithNode[] Program::heldCopy
     ldc.i4.1
-    call !!0 A::At<valuetype WithRef>(!!0[], int32)
-    call bool Program::Plain(valuetype WithRef)
+    call !!0 A::At<valuetype WithNode>(!!0[], int32)
+    call bool Program::Held(valuetype WithNode)
     ret
   NO:
     ldc.i4.0
     ret
   }
-  // n is 77 and o a plain object.
-  .method static bool Plain(valuetype WithRef v) cil managed noinlining {
+  // n is 77 and the node's number 4242 (read without its type, which a stale
+  // reference would not have).
+  .method static bool Held(valuetype WithNode v) cil managed noinlining {
     ldarga.s v
-    ldfld int32 WithRef::n
+    ldfld int32 WithNode::n
     ldc.i4.s 77
     bne.un.s NO
     ldarga.s v
-    ldfld object WithRef::o
-    callvirt instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Object::GetType()
-    ldtoken [System.Private.CoreLib]System.Object
-    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ldfld class Node WithNode::node
+    ldfld int32 Node::number
+    ldc.i4 4242
     ceq
     ret
   NO:
