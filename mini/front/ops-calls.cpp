@@ -217,6 +217,8 @@ bool push_result(State& s, VexaMethodSignature* sig, VexaInst* ins) {
 // reports the instruction there, not the last empty-stack point before it.
 void emit_seq_point_after(State& s) {
   VexaCompile* cfg = s.cfg;
+  // A second call's point marks the point before it as preceding a nested
+  // call; methods with bit 0 of their attribute flags set keep no such mark.
   if (!(s.method->flags & 0x1)) {
     if (s.call_seq_point_emitted && cfg->last_seq_point)
       cfg->last_seq_point->flags |= VEXA_INST_BEFORE_NESTED_CALL;
