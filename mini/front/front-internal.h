@@ -96,6 +96,9 @@ struct State {
   void* class_inits;    // classes whose initialisation check was emitted (ops-fields.cpp)
   bool init_locals;
   bool seq_points;
+  // A call has placed its sequence point since the last `nop`: the next
+  // call's point marks the previous one as coming before a nested call.
+  bool call_seq_point_emitted;
 
   // One bit per IL byte that starts an instruction (the stream pre-pass).
   uint8_t* starts;

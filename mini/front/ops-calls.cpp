@@ -211,14 +211,26 @@ bool push_result(State& s, VexaMethodSignature* sig, VexaInst* ins) {
   return push(s, vexa_emit_widen_call_res(s.cfg, ins, sig));
 }
 
-// The debugger's sequence point after a call (the IL ones come from the decode loop).
+// The sequence point after a call, at the next IL offset, flagged as taken
+// with values on the stack. It makes the place after the call a point of its
+// own, so a frame stopped past the call (a throw of the call's result, say)
+// reports the instruction there, not the last empty-stack point before it.
 void emit_seq_point_after(State& s) {
-  if (!s.seq_points || !s.cfg->gen_sdb_seq_points)
+  VexaCompile* cfg = s.cfg;
+  // A second call's point marks the point before it as preceding a nested
+  // call; methods with bit 0 of their attribute flags set keep no such mark.
+  if (!(s.method->flags & 0x1)) {
+    if (s.call_seq_point_emitted && cfg->last_seq_point)
+      cfg->last_seq_point->flags |= VEXA_INST_BEFORE_NESTED_CALL;
+    s.call_seq_point_emitted = true;
+  }
+  if (!s.seq_points)
     return;
-  VexaInst* sp = vexa_inst_new(s.cfg, OP_IL_SEQ_POINT);
+  VexaInst* sp = vexa_inst_new(cfg, OP_IL_SEQ_POINT);
   sp->inst_imm = s.next_ip - s.code;
   sp->flags |= VEXA_INST_STACK_NOT_EMPTY;
   append(s, sp);
+  cfg->last_seq_point = sp;
 }
 
 bool is_string_ctor(VexaMethod* m) {
@@ -549,23 +561,31 @@ bool op_call(State& s) {
   if (is_fast_allocate_string(cmethod)) {
     if (VexaInst* str = emit_managed_string_alloc(s, args[0])) {
       add_call_cost(s);
-      return push_result(s, fsig, str);
+      if (!push_result(s, fsig, str))
+        return false;
+      emit_seq_point_after(s);
+      return true;
     }
   }
   bool typed = false;
   if (VexaInst* ins = emit_inst_for_method(s, cmethod, own_sig, args, &typed)) {
     s.constrained_class = nullptr;
-    if (typed)
-      return push(s, ins);
-    if (!vexa_type_is_byref_internal(fsig->ret) && fsig->ret->type == VEXA_TYPE_VOID)
-      return true;
-    mini_type_to_eval_stack_type(cfg, fsig->ret, ins);
-    return push(s, ins);
+    if (typed || vexa_type_is_byref_internal(fsig->ret) || fsig->ret->type != VEXA_TYPE_VOID) {
+      if (!typed)
+        mini_type_to_eval_stack_type(cfg, fsig->ret, ins);
+      if (!push(s, ins))
+        return false;
+    }
+    emit_seq_point_after(s);
+    return true;
   }
   if (is_object_get_type(cmethod) && fsig->param_count + fsig->hasthis == 1) {
     VexaInst* type = emit_get_type(s, args[0]);
     s.constrained_class = nullptr;
-    return push(s, type);
+    if (!push(s, type))
+      return false;
+    emit_seq_point_after(s);
+    return true;
   }
   if (try_inline(s, cmethod, fsig, args, virtual_, noreturn))
     return true;

@@ -118,6 +118,7 @@ bool op_nop(State& s) {
     append(s, sp);
   }
   append(s, vexa_inst_new(cfg, cfg->keep_nops ? OP_HARD_NOP : OP_NOP));
+  s.call_seq_point_emitted = false;
   return true;
 }
 

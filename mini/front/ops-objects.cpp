@@ -284,6 +284,18 @@ bool passes_gsharedvt_values(VexaMethodSignature* sig) {
 
 }  // namespace
 
+// The sequence point after a `newobj`: the new object is on the stack, and
+// the instruction after it (often a `throw`) becomes a point of its own.
+static bool emit_seq_point_after_newobj(State& s) {
+  if (!s.seq_points)
+    return true;
+  VexaInst* sp = vexa_inst_new(s.cfg, OP_IL_SEQ_POINT);
+  sp->inst_imm = s.next_ip - s.code;
+  sp->flags |= VEXA_INST_STACK_NOT_EMPTY;
+  append(s, sp);
+  return true;
+}
+
 bool op_newobj(State& s) {
   VexaCompile* cfg = s.cfg;
   // A wrapper names its constructor by a data item, as its calls do.
@@ -333,7 +345,7 @@ bool op_newobj(State& s) {
   if (int fast = exception_fast_path(s, ctor, sig, args + 1))
     return fast > 0;
   if (klass->rank)
-    return newobj_array(s, ctor, args + 1, n);
+    return newobj_array(s, ctor, args + 1, n) && emit_seq_point_after_newobj(s);
   if (vexa_method_has_bit(ctor, VEXA_METHOD_STRING_CTOR)) {
     args[0] = emit_op(s, OP_I8CONST, STACK_PTR);
     args[0]->inst_c0 = 0;
@@ -341,7 +353,7 @@ bool op_newobj(State& s) {
     str->type = STACK_OBJ;
     str->klass = vexa_defaults.string_class;
     s.inline_cost += 5;
-    return push(s, str);
+    return push(s, str) && emit_seq_point_after_newobj(s);
   }
   VexaInst* alloc = nullptr;
   VexaInst* temp = nullptr;
@@ -390,10 +402,8 @@ bool op_newobj(State& s) {
   if (s.failed)
     return false;
   s.inline_cost += 5;
-  if (alloc)
-    return push(s, alloc);
-  VexaInst* value = emit_move_from_var(s, temp, temp->inst_vtype);
-  return push(s, value);
+  VexaInst* result = alloc ? alloc : emit_move_from_var(s, temp, temp->inst_vtype);
+  return push(s, result) && emit_seq_point_after_newobj(s);
 }
 
 bool op_box(State& s) {
