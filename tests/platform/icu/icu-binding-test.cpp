@@ -3,14 +3,13 @@
 // a date formatted through the entries receives its floating-point argument,
 // and threads racing through the first calls all get the same answers.
 #include <string>
-#include <thread>
-#include <vector>
 
 #include <gtest/gtest.h>
 #include <unicode/udat.h>
 #include <unicode/ustring.h>
 
 #include "platform/foundation-string.h"
+#include "tests/platform/first-call-race.h"
 
 namespace {
 
@@ -27,11 +26,7 @@ std::string utc_date(UDate millis) {
   return ns_to_utf8(std::u16string_view(text, static_cast<size_t>(length)));
 }
 
-struct Answer {
-  const char* what;
-  std::string (*compute)();
-  const char* expected;
-};
+using platform_test::Answer;
 
 const Answer kAnswers[] = {
     {"upper case, German", [] { return ns_to_utf8(ns_uppercase(u"straße", "de")); },
@@ -45,17 +40,7 @@ const Answer kAnswers[] = {
 };
 
 TEST(IcuBinding, ThreadsRacingTheFirstCallsGetIcusAnswers) {
-  constexpr int kThreads = 8;
-  std::vector<std::vector<std::string>> results(kThreads);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; t++)
-    threads.emplace_back([&, t] {
-      for (const Answer& answer : kAnswers) results[t].push_back(answer.compute());
-    });
-  for (std::thread& thread : threads) thread.join();
-  for (int t = 0; t < kThreads; t++)
-    for (size_t i = 0; i < std::size(kAnswers); i++)
-      EXPECT_EQ(results[t][i], kAnswers[i].expected) << kAnswers[i].what << ", thread " << t;
+  platform_test::expect_racing_threads_get_the_answers(kAnswers);
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/commoncrypto.h"
+#include "tests/platform/first-call-race.h"
 
 namespace {
 
@@ -57,11 +57,7 @@ std::string aes128_block(const std::string& key_hex, const std::string& block_he
   return ok && moved == sizeof out ? hex(out, sizeof out) : "failed";
 }
 
-struct Answer {
-  const char* what;
-  std::string (*compute)();
-  const char* expected;
-};
+using platform_test::Answer;
 
 const Answer kAnswers[] = {
     {"MD5 abc", [] { return digest(kCCDigestMD5, "abc"); }, "900150983cd24fb0d6963f7d28e17f72"},
@@ -76,17 +72,7 @@ const Answer kAnswers[] = {
 };
 
 TEST(OpenSslBinding, ThreadsRacingTheFirstCallsGetThePublishedAnswers) {
-  constexpr int kThreads = 8;
-  std::vector<std::vector<std::string>> results(kThreads);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; t++)
-    threads.emplace_back([&, t] {
-      for (const Answer& answer : kAnswers) results[t].push_back(answer.compute());
-    });
-  for (std::thread& thread : threads) thread.join();
-  for (int t = 0; t < kThreads; t++)
-    for (size_t i = 0; i < std::size(kAnswers); i++)
-      EXPECT_EQ(results[t][i], kAnswers[i].expected) << kAnswers[i].what << ", thread " << t;
+  platform_test::expect_racing_threads_get_the_answers(kAnswers);
 }
 
 }  // namespace
