@@ -434,9 +434,23 @@
 }
 .namespace System {
   .class public sealed auto ansi serializable beforefieldinit TypeInitializationException extends System.SystemException {
+    .field private string _typeName
     .method public hidebysig specialname rtspecialname instance void .ctor(string fullTypeName, class System.Exception innerException) cil managed {
       ldarg.0
-      call instance void System.SystemException::.ctor()
+      ldstr "The type initializer for '"
+      ldarg.1
+      ldstr "' threw an exception."
+      call string System.String::Concat(string, string, string)
+      ldarg.2
+      call instance void System.SystemException::.ctor(string, class System.Exception)
+      ldarg.0
+      ldarg.1
+      stfld string System.TypeInitializationException::_typeName
+      ret
+    }
+    .method public hidebysig specialname instance string get_TypeName() cil managed {
+      ldarg.0
+      ldfld string System.TypeInitializationException::_typeName
       ret
     }
   }

@@ -71,6 +71,13 @@
       call instance void System.Exception::.ctor(string)
       ret
     }
+    .method public hidebysig specialname rtspecialname instance void .ctor(string message, class System.Exception innerException) cil managed {
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      call instance void System.Exception::.ctor(string, class System.Exception)
+      ret
+    }
   }
   .class public auto ansi serializable beforefieldinit OutOfMemoryException extends System.SystemException {
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {

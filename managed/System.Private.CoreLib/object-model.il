@@ -386,6 +386,90 @@
       ret
     }
     .method assembly hidebysig static string FastAllocateString(int32 length) cil managed internalcall {}
+    // The three texts one after the other; a null text adds nothing. The
+    // runtime's own messages are built with it.
+    .method assembly hidebysig static string Concat(string a, string b, string c) cil managed {
+      .locals init (string s, int32 pos)
+      ldarg.0
+      call int32 System.String::LengthOrZero(string)
+      ldarg.1
+      call int32 System.String::LengthOrZero(string)
+      add
+      ldarg.2
+      call int32 System.String::LengthOrZero(string)
+      add
+      call string System.String::FastAllocateString(int32)
+      stloc.0
+      ldloc.0
+      ldloc.1
+      ldarg.0
+      call int32 System.String::CopyInto(string, int32, string)
+      stloc.1
+      ldloc.0
+      ldloc.1
+      ldarg.1
+      call int32 System.String::CopyInto(string, int32, string)
+      stloc.1
+      ldloc.0
+      ldloc.1
+      ldarg.2
+      call int32 System.String::CopyInto(string, int32, string)
+      pop
+      ldloc.0
+      ret
+    }
+    .method private hidebysig static int32 LengthOrZero(string s) cil managed {
+      ldarg.0
+      brtrue.s HAS
+      ldc.i4.0
+      ret
+    HAS:
+      ldarg.0
+      ldfld int32 System.String::_stringLength
+      ret
+    }
+    // Copies `src` into the new string `dst` from unit `pos`; returns the
+    // position after it.
+    .method private hidebysig static int32 CopyInto(string dst, int32 pos, string src) cil managed {
+      .locals init (int32 i, int32 n)
+      ldarg.2
+      call int32 System.String::LengthOrZero(string)
+      stloc.1
+      br.s TEST
+    LOOP:
+      ldarg.0
+      ldflda char System.String::_firstChar
+      ldarg.1
+      ldloc.0
+      add
+      conv.i
+      ldc.i4.2
+      conv.i
+      mul
+      add
+      ldarg.2
+      ldflda char System.String::_firstChar
+      ldloc.0
+      conv.i
+      ldc.i4.2
+      conv.i
+      mul
+      add
+      ldind.u2
+      stind.i2
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+    TEST:
+      ldloc.0
+      ldloc.1
+      blt.s LOOP
+      ldarg.1
+      ldloc.1
+      add
+      ret
+    }
     // Writes the text as UTF-8 with a terminating zero into `buf`, which holds
     // at least three bytes per unit and one more.
     .method assembly hidebysig instance void EncodeUtf8(uint8* buf) cil managed {
