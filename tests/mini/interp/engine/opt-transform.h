@@ -47,6 +47,7 @@ struct Transformed {
     vexaeg_g_free(record->clause_data_offsets);
     vexaeg_g_free(record->data_items);
     vexaeg_g_free(record->local_offsets);
+    vexaeg_g_free(record->arg_offsets);  // made by a vararg method's transform
     delete record;
   }
 };
