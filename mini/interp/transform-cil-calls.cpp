@@ -325,6 +325,7 @@ bool Translator::call(Reader& r, bool is_virtual) {
     // start. The `ret` after the call is never reached.
     InterpIrInst* ins = interp_add_ins(td_, VINT_TAILCALL);
     ins->sregs[0] = frame;
+    ins->info.call_info = arg_list;
     ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
     ins->data[1] = static_cast<uint16_t>(args_size);
     return true;
@@ -379,6 +380,7 @@ bool Translator::vararg_call(VexaMethod* target, uint32_t token, bool is_virtual
   int base = align_unopt_call_args(td_, csig, n, &args_size);
   if (dispatch && args_size >= kVarargDispatch)
     return not_yet("a dispatched vararg call with a parameter area this large");
+  InterpCallInfo* arg_list = call_arg_list(n);
   td_->sp -= n;
   int dreg = push_call_result(csig);
   InterpIrInst* ins = interp_add_ins(td_, VINT_CALL_VARARG);
@@ -387,6 +389,7 @@ bool Translator::vararg_call(VexaMethod* target, uint32_t token, bool is_virtual
   ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
   ins->data[1] = static_cast<uint16_t>(get_data_item_index(td_, csig));
   ins->data[2] = static_cast<uint16_t>(args_size | (dispatch ? kVarargDispatch : 0));
+  ins->info.call_info = arg_list;
   return true;
 }
 

@@ -8,6 +8,12 @@
 
 namespace vexa_interp_cil {
 
+namespace {
+
+bool is_call(int op) { return op == CEE_CALL || op == CEE_CALLVIRT || op == CEE_CALLI || op == CEE_NEWOBJ; }
+
+}  // namespace
+
 // The family that translates each opcode; null for the opcodes no family
 // takes (answered after the table). Never destroyed: the finaliser thread may
 // still translate a method while the process exits.
@@ -158,9 +164,16 @@ bool Translator::translate_body(const std::vector<bool>& dead) {
     }
     dead_run_ = false;
     td_->ip = ip;
+    if (td_->gen_seq_points && !inlining() && height() == 0) interp_add_ins(td_, VINT_IL_SEQ_POINT);
     Reader r{td_, end};
     if (!translate_one(op, r)) return false;
     if (r.fail) invalid();
+    // The place after a call is a point of its own, though values may be on
+    // the stack there: a frame stopped past the call names the instruction
+    // after it, as compiled code's frames do.
+    InterpIrInst* last = td_->cbb->last_ins;
+    if (td_->gen_seq_points && !inlining() && last && is_call(op))
+      last->seq_point_after = static_cast<int>(td_->ip - start);
     // The JIT refuses a body whose stack outgrows its .maxstack (the
     // runtime's wrappers declare theirs loosely).
     if (height() > static_cast<int>(header_->max_stack) && !is_wrapper()) invalid();

@@ -20,6 +20,7 @@
 #include "metadata/objects/type-initializer.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method.h"
+#include "mini/base/debug-options.h"
 #include "mini/interp/interp-delegates.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/transform-cil.h"
@@ -50,6 +51,10 @@ bool generate_once(VexaMethod* method, VexaMethodHeader* header, InterpMethod* c
   td.synchronized_wrapper_of = vexa_marshal_get_synchronized_wrapper;
   if (vexa_interp_tiering_enabled()) td.flags |= TD_FLAG_TIERING;
   if (inline_calls) td.flags &= ~TD_FLAG_INLINING_DISABLED;
+  // Stack traces read the sequence points unless the debug options turn
+  // the compact tables off.
+  MiniDebugOptions* debug = mini_get_debug_options();
+  td.gen_seq_points = debug->gen_seq_points || !debug->no_compact_seq_points;
   VexaMethodSignature* sig = vexa_method_signature(method);
   bool ok = interp_method_compute_offsets(&td, copy, sig, header, error) && interp_generate_code(&td, header, error);
   if (ok && copy->optimized) interp_optimize_ir(&td, vexa_interp_opt);

@@ -5,12 +5,14 @@
 // written block by block; backward branches take the short form when their
 // displacement fits 16 bits, forward ones choose by the distance between
 // estimates and are patched through relocations once every block has its
-// place.
+// place. The sequence points met on the way map code offsets back to IL
+// offsets for stack traces.
 #include <string.h>
 
 #include <vector>
 
 #include "eglib/glib.h"
+#include "metadata/diagnostics/sequence-points.h"
 #include "metadata/loader/memory-manager.h"
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
@@ -62,10 +64,14 @@ class Emitter {
   // Tiering location map: {code position, location key} pairs in
   // unoptimised code, {location key, code position} in optimised code.
   std::vector<uint32_t> patchpoints;
+  // Sequence points in code order, code offsets in bytes.
+  std::vector<VexaSeqPoint> seq_points;
 
  private:
   TransformContext* td_;
   uint16_t offset_of(int var) const { return static_cast<uint16_t>(td_->vars[var].offset); }
+  void emit_ins(InterpIrBlock* bb, InterpIrInst* ins);
+  void add_seq_point(int il_offset, bool stack_not_empty);
   void emit_branch(InterpIrBlock* bb, InterpIrInst* ins);
   void emit_switch(InterpIrInst* ins);
   void emit_offset_move(const InterpIrInst* ins);
@@ -165,45 +171,86 @@ void Emitter::emit_block(InterpIrBlock* bb) {
   for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next) {
     if (ins->il_offset >= 0 && ins->il_offset < td_->code_size && td_->in_offsets[ins->il_offset] < 0)
       td_->in_offsets[ins->il_offset] = pos;
-    int opcode = ins->opcode;
-    // The place a finally clause returns to, named by a negative key.
-    if (opcode == VINT_TIER_PATCHPOINT_DATA) {
-      add_patchpoint(pos, -static_cast<int>(ins->data[0]));
-      continue;
-    }
-    if (emits_nothing(opcode)) continue;
-    if (is_branch(opcode)) {
-      emit_branch(bb, ins);
-      continue;
-    }
-    if (opcode == VINT_SWITCH) {
-      emit_switch(ins);
-      continue;
-    }
-    if (opcode == VINT_MOV_SRC_OFF || opcode == VINT_MOV_DST_OFF) {
-      emit_offset_move(ins);
-      continue;
-    }
-    code[pos++] = static_cast<uint16_t>(opcode);
-    if (vexa_interp_op_dregs[opcode]) code[pos++] = offset_of(ins->dreg);
-    if (opcode == VINT_MOV_STACK_UNOPT) {
-      // Its offset is in the evaluation stack, which follows the locals.
-      code[pos++] = static_cast<uint16_t>(ins->data[0] + td_->total_locals_size);
-      code[pos++] = ins->data[1];
-      code[pos++] = ins->data[2];
-      continue;
-    }
-    if (opcode == VINT_LDLOCA_S) {
-      // In the IR the local is a source; in the code its offset is data.
-      code[pos++] = offset_of(ins->sregs[0]);
-      continue;
-    }
-    for (int i = 0; i < vexa_interp_op_sregs[opcode]; i++)
-      code[pos++] = ins->sregs[i] == VINT_CALL_ARGS_SREG ? static_cast<uint16_t>(ins->info.call_info->call_offset)
-                                                          : offset_of(ins->sregs[i]);
-    int data_words = vexa_interp_oplen[opcode] - 1 - vexa_interp_op_dregs[opcode] - vexa_interp_op_sregs[opcode];
-    for (int i = 0; i < data_words; i++) code[pos++] = ins->data[i];
+    if (ins->opcode == VINT_IL_SEQ_POINT)
+      add_seq_point(ins->il_offset, ins->flags & INTERP_INST_FLAG_SEQ_POINT_NONEMPTY_STACK);
+    emit_ins(bb, ins);
+    if (ins->seq_point_after >= 0) add_seq_point(ins->seq_point_after, true);
   }
+}
+
+// Two points at one place are one: the later names it (the empty-stack
+// point of the instruction after a call replaces the call's own).
+void Emitter::add_seq_point(int il_offset, bool stack_not_empty) {
+  if (!td_->gen_seq_points) return;
+  VexaSeqPoint point{};
+  point.il_offset = il_offset;
+  point.native_offset = pos * static_cast<int>(sizeof(uint16_t));
+  point.flags = stack_not_empty ? 1 : 0;
+  if (!seq_points.empty() && seq_points.back().native_offset == point.native_offset)
+    seq_points.back() = point;
+  else
+    seq_points.push_back(point);
+}
+
+void Emitter::emit_ins(InterpIrBlock* bb, InterpIrInst* ins) {
+  int opcode = ins->opcode;
+  // The place a finally clause returns to, named by a negative key.
+  if (opcode == VINT_TIER_PATCHPOINT_DATA) {
+    add_patchpoint(pos, -static_cast<int>(ins->data[0]));
+    return;
+  }
+  if (emits_nothing(opcode)) return;
+  if (is_branch(opcode)) {
+    emit_branch(bb, ins);
+    return;
+  }
+  if (opcode == VINT_SWITCH) {
+    emit_switch(ins);
+    return;
+  }
+  if (opcode == VINT_MOV_SRC_OFF || opcode == VINT_MOV_DST_OFF) {
+    emit_offset_move(ins);
+    return;
+  }
+  code[pos++] = static_cast<uint16_t>(opcode);
+  if (vexa_interp_op_dregs[opcode]) code[pos++] = offset_of(ins->dreg);
+  if (opcode == VINT_MOV_STACK_UNOPT) {
+    // Its offset is in the evaluation stack, which follows the locals.
+    code[pos++] = static_cast<uint16_t>(ins->data[0] + td_->total_locals_size);
+    code[pos++] = ins->data[1];
+    code[pos++] = ins->data[2];
+    return;
+  }
+  if (opcode == VINT_LDLOCA_S) {
+    // In the IR the local is a source; in the code its offset is data.
+    code[pos++] = offset_of(ins->sregs[0]);
+    return;
+  }
+  for (int i = 0; i < vexa_interp_op_sregs[opcode]; i++)
+    code[pos++] = ins->sregs[i] == VINT_CALL_ARGS_SREG ? static_cast<uint16_t>(ins->info.call_info->call_offset)
+                                                        : offset_of(ins->sregs[i]);
+  int data_words = vexa_interp_oplen[opcode] - 1 - vexa_interp_op_dregs[opcode] - vexa_interp_op_sregs[opcode];
+  for (int i = 0; i < data_words; i++) code[pos++] = ins->data[i];
+}
+
+// The sequence points as the runtime's compact table, in the method's own
+// memory: stack traces map a frame's code offset to the IL offset of the
+// point at or before it.
+VexaSeqPointInfo* seq_point_table(TransformContext* td, std::vector<VexaSeqPoint>& points) {
+  if (points.empty()) return nullptr;
+  GByteArray* array = vexaeg_g_byte_array_new();
+  VexaSeqPoint zero{};
+  const VexaSeqPoint* last = &zero;
+  for (VexaSeqPoint& point : points)
+    if (vexa_seq_point_info_add_seq_point(array, &point, last, nullptr, false)) last = &point;
+  int size = 0;
+  VexaSeqPointInfo* info = vexa_seq_point_info_new(static_cast<int>(array->len), true,
+                                                   reinterpret_cast<const uint8_t*>(array->data), false, &size);
+  vexaeg_g_byte_array_free(array, true);
+  auto* table = static_cast<VexaSeqPointInfo*>(interp_alloc_method_data(td, static_cast<size_t>(size)));
+  memcpy(table, info, static_cast<size_t>(size));
+  vexa_seq_point_info_free(info);
+  return table;
 }
 
 bool Emitter::patch() {
@@ -331,6 +378,7 @@ bool interp_emit_code(TransformContext* td, InterpMethod* imethod, VexaError* er
   copy_clauses(td, imethod, emitter.pos);
   auto* jinfo = static_cast<VexaJitInfo*>(interp_alloc_method_data(td, interp_jit_info_size(imethod->num_clauses)));
   interp_fill_jit_info(jinfo, imethod, emitter.pos);
+  jinfo->seq_points = seq_point_table(td, emitter.seq_points);
   imethod->jinfo = jinfo;
   // A filter's copy of the frame stops below the frames of calls in progress.
   int locals_size = (td->flags & TD_FLAG_OPTIMIZED) ? td->call_region_offset : td->total_locals_size;

@@ -93,6 +93,7 @@ InterpIrInst* interp_new_ins(TransformContext* td, int opcode, int len) {
   auto* ins = static_cast<InterpIrInst*>(interp_alloc0(td, sizeof(InterpIrInst) + words * sizeof(uint16_t)));
   ins->opcode = static_cast<uint16_t>(opcode);
   ins->il_offset = td->current_il_offset;
+  ins->seq_point_after = -1;
   ins->dreg = -1;
   ins->sregs[0] = ins->sregs[1] = ins->sregs[2] = -1;
   return ins;

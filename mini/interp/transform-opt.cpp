@@ -122,8 +122,6 @@ bool reads_by_place(const InterpIrInst* ins) {
     case VINT_CALLI_NAT:
     case VINT_CALLI_NAT_DYNAMIC:
     case VINT_CALLI_NAT_FAST:
-    case VINT_CALL_VARARG:
-    case VINT_TAILCALL:
     case VINT_TAILCALL_VIRT:
     case VINT_VEXA_ICALL:
     case VINT_VEXA_JIT_CALL:
@@ -143,8 +141,6 @@ bool reads_by_place(const InterpIrInst* ins) {
     case VINT_SIMD_V128_I2_CREATE:
     case VINT_SIMD_V128_I4_CREATE:
     case VINT_SIMD_V128_I8_CREATE:
-    case VINT_LOCALLOC:
-    case VINT_INIT_ARGLIST:
     case VINT_JMP:
       return true;
     case VINT_MOV_STACK_UNOPT:
@@ -164,6 +160,8 @@ bool has_listed_args(const InterpIrInst* ins) {
     case VINT_CALL_DELEGATE:
     case VINT_CALLI:
     case VINT_CALLI_NAT:
+    case VINT_CALL_VARARG:
+    case VINT_TAILCALL:
     case VINT_VEXA_JIT_CALL:
     case VINT_NEWOBJ:
     case VINT_NEWOBJ_SLOW:
@@ -208,7 +206,7 @@ void use_arg_lists(TransformContext* td) {
 extern "C" {
 
 bool interp_ir_optimizable(TransformContext* td) {
-  if (td->flags & (TD_FLAG_HAS_LOCALLOC | TD_FLAG_HAS_INVALID_CODE)) return false;
+  if (td->flags & TD_FLAG_HAS_INVALID_CODE) return false;
   for (InterpIrBlock* bb = td->entry_bb; bb; bb = bb->next_bb) {
     for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next)
       if (reads_by_place(ins)) return false;

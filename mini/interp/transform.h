@@ -119,6 +119,9 @@ struct InterpIrInst {
   InterpIrInst* next;
   InterpIrInst* prev;
   int il_offset;
+  // The IL offset of the sequence point that follows this instruction (the
+  // place after a call, where values may be on the stack); -1 for none.
+  int seq_point_after;
   uint32_t flags;
   int dreg;
   int sregs[3];

@@ -187,13 +187,15 @@ VexaDomain* current_domain() { return vexa_domain_get() ? vexa_domain_get() : ve
 
 // One line of a trace for a compiled frame. The IL offset comes from the
 // compiled method's own records; the name from the method as it ran (for
-// shared generic code, its instantiation).
+// shared generic code, its instantiation). Interpreter code keeps its
+// sequence points in its JIT info only: a method may have two versions of
+// it (before and after tiering), each with its own offsets.
 char* compiled_frame_line(VexaJitInfo* ji, VexaMethod* actual, int32_t native_offset, int32_t caller_il) {
   if (caller_il >= 0)
     return vexa_debug_print_stack_frame_il(actual, caller_il);
   VexaMethod* compiled = vexa_jit_info_get_method(ji);
-  if (actual != compiled) {
-    int32_t il = vexa_frame_il_offset(ji, compiled, native_offset, false);
+  if (actual != compiled || ji->is_interp) {
+    int32_t il = vexa_frame_il_offset(ji, ji->is_interp ? nullptr : compiled, native_offset, false);
     if (il >= 0)
       return vexa_debug_print_stack_frame_il(actual, il);
   }

@@ -4,11 +4,14 @@
 // finally of the calling frame by a handler one frame up, with arguments
 // passed on the stack, from a tail call (the caller's caller catches it),
 // again in a loop whose count lives on afterwards, and on a thread of its
-// own. A call through a real pointer still works afterwards.
+// own. A call through a real pointer still works afterwards. The exception
+// says what every null reference says.
 // expect-exit: 0
 // expect-stdout: constant: caught
+// expect-stdout: Object reference not set to an instance of an object
 // expect-stdout: static field: caught
 // expect-stdout: argument: caught
+// expect-stdout: Object reference not set to an instance of an object
 // expect-stdout: finally ran
 // expect-stdout: one frame up: caught
 // expect-stdout: stack arguments: caught
@@ -41,8 +44,9 @@
       calli void()
       leave.s DONE
     } catch [System.Private.CoreLib]System.NullReferenceException {
-      pop
       ldstr "constant: caught"
+      call void Program::Say(string)
+      callvirt instance string [System.Private.CoreLib]System.Exception::get_Message()
       call void Program::Say(string)
       leave.s DONE
     }
@@ -73,8 +77,9 @@
       calli void(string)
       leave.s DONE
     } catch [System.Private.CoreLib]System.NullReferenceException {
-      pop
       ldstr "argument: caught"
+      call void Program::Say(string)
+      callvirt instance string [System.Private.CoreLib]System.Exception::get_Message()
       call void Program::Say(string)
       leave.s DONE
     }

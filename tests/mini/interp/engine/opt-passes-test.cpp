@@ -56,18 +56,30 @@ TEST(InterpOptPasses, IrBeforeAndAfter) {
   }
 }
 
-// Their IR stays as translated, and they run as without the passes.
-TEST(InterpOptPasses, MethodsThePassesLeaveAlone) {
+// Methods with local allocation and vararg methods are optimised; a
+// method with `jmp`, which hands its arguments on without naming them, is
+// left as translated. Each runs as without the passes (a vararg method
+// only through a call, below).
+TEST(InterpOptPasses, WhichMethodsThePassesTake) {
   struct Case {
     const char* method;
+    bool optimised, run;
     int32_t arg, expected;
   };
-  const Case cases[] = {{"WithLocalloc", -5, -5}};
+  const Case cases[] = {
+      {"WithLocalloc", true, true, -5, -5},
+      {"LocallocSquares", true, true, 10, 285},
+      {"VarargFirst", true, false, 0, 0},
+      {"JumpsToTwice", false, true, 21, 42},
+  };
   for (const Case& c : cases) {
     Transformed t;
     transform(c.method, INTERP_OPT_DEFAULT, &t);
-    EXPECT_FALSE(t.optimised) << c.method;
-    EXPECT_EQ(t.before, t.after) << c.method;
+    EXPECT_EQ(t.optimised, c.optimised) << c.method;
+    if (!c.optimised) {
+      EXPECT_EQ(t.before, t.after) << c.method;
+    }
+    if (!c.run) continue;
     Outcome out = exec_run::run_record(t.record, {i4(c.arg)});
     ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << c.method << ": " << out.error;
     EXPECT_EQ(out.result.i, c.expected) << c.method;
@@ -165,6 +177,14 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
       {"FinallyStartsWithBranch", {i4(7)}, INTERP_FAULT_NONE, 21, false},
       {"WidenedArguments", {i4(-6)}, INTERP_FAULT_NONE, -11, true},
       {"WidenedArguments", {i4(0x40000000)}, INTERP_FAULT_NONE, 0x80000001LL, true},
+      {"WithLocalloc", {i4(-5)}, INTERP_FAULT_NONE, -5, false},
+      {"LocallocSquares", {i4(100)}, INTERP_FAULT_NONE, 670, false},
+      {"LocallocSquares", {i4(0)}, INTERP_FAULT_NONE, 0, false},
+      {"CallsVararg", {i4(2)}, INTERP_FAULT_NONE, 607, false},
+      {"CallsVararg", {i4(-1)}, INTERP_FAULT_NONE, -293, false},
+      {"TailToSub", {i4(8)}, INTERP_FAULT_NONE, -50, false},
+      {"TailSum", {i4(3), i4(0)}, INTERP_FAULT_NONE, 6, false},
+      {"TailSum", {i4(100000), i4(0)}, INTERP_FAULT_NONE, 705082704, false},
   };
   const int masks[] = {0, INTERP_OPT_BBOPT, INTERP_OPT_CPROP, INTERP_OPT_CPROP | INTERP_OPT_SUPER_INSTRUCTIONS,
                        INTERP_OPT_DEFAULT};
@@ -182,10 +202,10 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
   }
 }
 
-// Instructions that read consecutive operands (indirect calls, array
-// creation, element addresses of several indices or of checked elements)
-// name an argument list once the passes run: the method is optimised, and
-// the instruction reads the list's area.
+// Instructions that read consecutive operands (indirect, vararg and tail
+// calls, array creation, element addresses of several indices or of
+// checked elements) name an argument list once the passes run: the method
+// is optimised, and the instruction reads the list's area.
 TEST(InterpOptPasses, ListedOperandsOfEveryKind) {
   struct Case {
     const char* method;
@@ -198,6 +218,8 @@ TEST(InterpOptPasses, ListedOperandsOfEveryKind) {
       {"MultiDimArray", "newobj_array", false},
       {"MultiDimArray", "ldelema", false},
       {"ObjectElementAddress", "ldelema.tc", false},
+      {"CallsVararg", "call.vararg", false},
+      {"TailToSub", "tailcall", false},
   };
   for (const Case& c : cases) {
     Transformed t;

@@ -39,6 +39,9 @@ struct Transformed {
   std::string before, after;
   std::string code;  // the emitted code, variables shown by their frame places
   bool optimised = false;
+  // A vararg method's transform made the argument offsets the copy had not
+  // taken from its original.
+  bool own_arg_offsets = false;
   ~Transformed() {
     if (!record) return;
     vexaeg_g_free(record->code);
@@ -47,6 +50,7 @@ struct Transformed {
     vexaeg_g_free(record->clause_data_offsets);
     vexaeg_g_free(record->data_items);
     vexaeg_g_free(record->local_offsets);
+    if (own_arg_offsets) vexaeg_g_free(record->arg_offsets);
     delete record;
   }
 };
@@ -62,6 +66,7 @@ inline void transform(VexaMethod* m, const char* name, int opt, Transformed* out
   ASSERT_NE(header, nullptr);
   out->record = exec_run::optimised_copy(m).release();
   InterpMethod* record = out->record;
+  bool had_arg_offsets = record->arg_offsets != nullptr;
   TransformContext td;
   interp_transform_context_init(&td, m, header, record);
   td.imethod_of = vexa_interp_get_imethod;
@@ -76,6 +81,7 @@ inline void transform(VexaMethod* m, const char* name, int opt, Transformed* out
     if (ok) out->code = vint::dump_code_text(td.new_code, td.new_code_end, record->data_items);
   }
   record->transformed = ok;
+  out->own_arg_offsets = !had_arg_offsets && record->arg_offsets;
   interp_transform_context_free(&td);
   vexa_metadata_free_mh(header);
   EXPECT_TRUE(ok) << name << ": " << (vexa_error_get_message(&error) ? vexa_error_get_message(&error) : "");

@@ -577,7 +577,8 @@
       sub
       ret
     }
-    // Local allocation keeps a method out of the passes.
+    // Local allocation: the size is an operand like any other, the block
+    // the result.
     .method public static int32 WithLocalloc(int32 a) cil managed {
       .locals init (native int p)
       ldc.i4.8
@@ -589,6 +590,127 @@
       ldloc.0
       ldind.i4
       ret
+    }
+    // The squares below n in a block of n words, summed; returned as an
+    // int16, so that the return converts before it releases the block. A
+    // size of 0 gives no block and a sum of 0.
+    .method public static int16 LocallocSquares(int32 n) cil managed {
+      .locals init (int32* p, int32 i, int32 sum)
+      ldarg.0
+      ldc.i4.4
+      mul
+      localloc
+      stloc.0
+      br.s test
+    fill:
+      ldloc.0
+      ldloc.1
+      ldc.i4.4
+      mul
+      add
+      ldloc.1
+      ldloc.1
+      mul
+      stind.i4
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+    test:
+      ldloc.1
+      ldarg.0
+      blt.s fill
+      ldc.i4.0
+      stloc.1
+      br.s test2
+    sum:
+      ldloc.2
+      ldloc.0
+      ldloc.1
+      ldc.i4.4
+      mul
+      add
+      ldind.i4
+      add
+      stloc.2
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+    test2:
+      ldloc.1
+      ldarg.0
+      blt.s sum
+      ldloc.2
+      ret
+    }
+    // A vararg method: its variable arguments are read from the list made
+    // on entry (the call-site signature, then each argument in a stack
+    // slot): 100 × the first + the second − a.
+    .method public static vararg int32 VarargFirst(int32 a) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.RuntimeArgumentHandle h, native int block)
+      arglist
+      stloc.0
+      ldloca.s h
+      ldind.i
+      stloc.1
+      ldloc.1
+      ldc.i4.8
+      add
+      ldind.i4
+      ldc.i4.s 100
+      mul
+      ldloc.1
+      ldc.i4.s 16
+      add
+      ldind.i4
+      add
+      ldarg.0
+      sub
+      ret
+    }
+    // A vararg call whose fixed argument is also read after the call:
+    // 300a + 7.
+    .method public static int32 CallsVararg(int32 a) cil managed {
+      ldarg.0
+      ldarg.0
+      ldc.i4.3
+      mul
+      ldc.i4.7
+      call vararg int32 O.Passes::VarargFirst(int32, ..., int32, int32)
+      ldarg.0
+      add
+      ret
+    }
+    // Tail calls: to a method of more arguments, and to itself n times (far
+    // deeper than the interpreter's stack holds frames).
+    .method public static int32 TailToSub(int32 a) cil managed {
+      ldarg.0
+      ldarg.0
+      ldc.i4.s 50
+      add
+      tail. call int32 O.Passes::Sub(int32, int32)
+      ret
+    }
+    .method public static int32 TailSum(int32 n, int32 acc) cil managed {
+      ldarg.0
+      brtrue.s more
+      ldarg.1
+      ret
+    more:
+      ldarg.0
+      ldc.i4.1
+      sub
+      ldarg.1
+      ldarg.0
+      add
+      tail. call int32 O.Passes::TailSum(int32, int32)
+      ret
+    }
+    // jmp hands the frame's arguments over as they are: a method with one
+    // keeps out of the passes.
+    .method public static int32 JumpsToTwice(int32 a) cil managed {
+      jmp int32 O.Passes::Twice(int32)
     }
     // The signature and locals the random bodies of the differential test
     // run under (the body is replaced).
