@@ -76,7 +76,7 @@
     add
     dup
     stloc.0
-    ldc.i4 200
+    ldc.i4 120
     blt.s LOOP
     ret
   }
@@ -114,7 +114,7 @@
     add
     dup
     stloc.s round
-    ldc.i4.s 20
+    ldc.i4.8
     blt.s ROUND
     // The integers are still what they were set to.
     ldloc.2
