@@ -312,6 +312,9 @@ bool is_object_like_class(VexaClass* klass) {
 // The implementation of `cmethod` that a receiver of class `klass` reaches:
 // its vtable slot, past the interface's offset for an interface method.
 VexaMethod* constrained_target(VexaMethod* cmethod, VexaClass* klass, VexaError* error) {
+  // A method no class overrides (Enum's HasFlag) is called itself.
+  if (!(cmethod->flags & VEXA_METHOD_ATTR_VIRTUAL))
+    return cmethod;
   vexa_class_vtable_checked(klass, error);
   if (!is_ok(error))
     return nullptr;

@@ -1,5 +1,6 @@
 // `constrained. T callvirt M` in gsharedvt code, T being a type parameter
-// the one body serves for every value type.
+// the one body serves for every value type, and `constrained. T call M` of a
+// static virtual member M there.
 //
 // Which method the call reaches, and whether the receiver is passed by
 // address, loaded or boxed, depends on the instantiation; the instantiation's
@@ -7,9 +8,10 @@
 // whose values all have fixed size first asks the fast routine for the
 // override's code and receiver and calls it directly; where that routine has
 // no answer (a call the vtable decides, `GetType`), and for calls that take
-// or return T, the slow routine makes the call through runtime invoke from
-// the arguments' addresses and answers the result boxed, which is unboxed
-// here to the call's return type.
+// or return T or have no receiver, the slow routine makes the call through
+// runtime invoke from the arguments' addresses and answers the result boxed,
+// which is unboxed here to the call's return type. M is an interface's method
+// or one of Object, ValueType or Enum, the classes a value type inherits from.
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/objects/object-layout.h"
@@ -48,10 +50,17 @@ bool is_enum(VexaType* t) {
          m_class_is_enumtype(vexa_class_from_vexa_type_internal(t));
 }
 
-// Whether the routines can make the call: the method is Object's or an
-// interface's, and its values are ones runtime invoke passes and returns.
+// The classes a value type inherits methods from: Object, ValueType, Enum.
+bool is_object_like(VexaClass* klass) {
+  return klass == vexa_defaults.object_class || klass == m_class_get_parent(vexa_defaults.enum_class) ||
+         klass == vexa_defaults.enum_class;
+}
+
+// Whether the routines can make the call: the method is an interface's
+// (static members included) or one a value type inherits, and its values are
+// ones runtime invoke passes and returns.
 bool routine_can_call(VexaMethod* m, VexaMethodSignature* fsig) {
-  if (m->klass != vexa_defaults.object_class && !vexa_class_is_interface(m->klass))
+  if (!is_object_like(m->klass) && !vexa_class_is_interface(m->klass))
     return false;
   VexaType* ret = fsig->ret;
   if (vexa_type_is_byref_internal(ret))
@@ -219,25 +228,32 @@ bool has_gsharedvt_value(VexaMethodSignature* fsig) {
 }
 
 bool is_gsharedvt_constrained_call(State& s, VexaMethod* cmethod) {
-  return s.cfg->gsharedvt && s.constrained_class &&
-         mini_is_gsharedvt_type(m_class_get_byval_arg(s.constrained_class)) &&
-         !(cmethod->flags & VEXA_METHOD_ATTR_STATIC);
+  VexaClass* k = s.constrained_class;
+  if (!s.cfg->gsharedvt || !k || !mini_is_gsharedvt_type(m_class_get_byval_arg(k)))
+    return false;
+  // A struct's own method on that struct (a generic one over T): the call is
+  // direct with the managed pointer whatever T is.
+  return is_object_like(cmethod->klass) || !m_class_is_valuetype(k) || !m_class_is_valuetype(cmethod->klass);
 }
 
 bool emit_gsharedvt_constrained_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args) {
   VexaCompile* cfg = s.cfg;
   VexaClass* k = s.constrained_class;
-  if (!routine_can_call(cmethod, fsig)) {
+  // A static member taking or returning T through the slow routine comes
+  // back wrong for values returned in memory, so such a call compiles the
+  // instantiation instead.
+  if (!routine_can_call(cmethod, fsig) || (!fsig->hasthis && has_gsharedvt_value(fsig))) {
     gsharedvt_failure(cfg, CEE_CALLVIRT, __FILE__, __LINE__);
     s.failed = true;
     return false;
   }
-  if (!fsig->hasthis || args[0]->type != STACK_MP)
+  if (fsig->hasthis && args[0]->type != STACK_MP)
     return invalid_il(s, "the receiver of a constrained call is not a managed pointer");
   int used = mini_class_check_context_used(cfg, k) | mini_method_check_context_used(cfg, cmethod);
   VexaInst* info =
       mini_emit_get_rgctx_virt_method(cfg, used, k, cmethod, VEXA_RGCTX_INFO_GSHAREDVT_CONSTRAINED_CALL_INFO);
-  VexaInst* receiver = args[0];
+  // A static member has no receiver: the routine is told so by a null one.
+  VexaInst* receiver = fsig->hasthis ? args[0] : nullptr;
   VexaType* ret = fsig->ret;
   add_call_cost_to(s);
   s.constrained_class = nullptr;

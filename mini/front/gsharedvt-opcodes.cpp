@@ -32,17 +32,17 @@ bool indirect(int op) {
 
 // Loads and stores of arguments and locals, constants, stack shuffles,
 // returns, branches, arithmetic and conversions on values of fixed size,
-// `initobj`, calls (`calli` of a signature without values of variable
-// size) and `newobj` of reference classes (a callee that takes or
-// returns such values through a stub of the instantiation that converts
-// between the conventions; a virtual call with such values falls back), and
+// `initobj`, calls, `calli` and `newobj` of reference classes (a callee
+// that takes or returns such values through a stub of the instantiation
+// that converts between the conventions), and
 // `newobj` of value types over the instantiation (built in the locals area). Fields
 // (offsets in a class over the instantiation from its information), array
 // elements (the element size likewise), object loads, stores and copies and
 // `sizeof` move values of variable size by the instantiation's size. `box`,
 // `unbox` and `unbox.any` branch on the instantiation's box kind. A
 // `constrained.` call on T goes through the instantiation's constrained-call
-// record (a `constrained.` `ldftn` falls back).
+// record; `ldftn` takes the method (or, after `constrained.`, the static
+// member's implementation) from the context.
 bool translated(int op) {
   return in(op, CEE_NOP, CEE_STLOC_3) || in(op, CEE_LDARG_S, CEE_STLOC_S) || in(op, CEE_LDNULL, CEE_LDC_R8) ||
          op == CEE_DUP || op == CEE_POP || op == CEE_RET || in(op, CEE_BR_S, CEE_BLT_UN) ||
@@ -51,7 +51,7 @@ bool translated(int op) {
          conversion(op) || in(op, CEE_LDFLD, CEE_STOBJ) ||
          op == CEE_LDOBJ || op == CEE_CPOBJ || in(op, CEE_NEWARR, CEE_STELEM_REF) || op == CEE_LDELEM ||
          op == CEE_STELEM || op == CEE_SIZEOF || op == CEE_BOX || op == CEE_UNBOX || op == CEE_UNBOX_ANY ||
-         op == CEE_CONSTRAINED || indirect(op);
+         op == CEE_CONSTRAINED || op == CEE_LDFTN || indirect(op);
 }
 
 const char* name_part(VexaMethod* m, int part) {

@@ -369,22 +369,21 @@ static bool emit_shared_context_call(State& s, VexaMethod* cmethod, VexaMethodSi
   VexaCompile* cfg = s.cfg;
   bool dispatch = virtual_ && is_virtual(cmethod) && !is_final(cmethod);
   bool gsharedvt_values = cfg->gsharedvt && has_gsharedvt_values(fsig);
-  // A class's virtual method with values of variable size: the
-  // instantiation's stub converts the call and takes the code from the
-  // receiver's vtable slot. Interface and generic virtual methods, which
-  // need an IMT argument, are not converted.
-  if (dispatch && gsharedvt_values && (vexa_class_is_interface(cmethod->klass) || fsig->generic_param_count)) {
-    gsharedvt_failure(cfg, s.cil_op, __FILE__, __LINE__);
-    s.failed = true;
-    return false;
-  }
   add_call_cost(s);
   VexaInst* ins;
   if (dispatch && gsharedvt_values) {
+    // A virtual method with values of variable size: the instantiation's
+    // stub converts the call and takes the code from the receiver's vtable
+    // or IMT slot. Interface and generic virtual methods get the
+    // instantiation's method as their IMT argument, which the stub leaves in
+    // its register for the slot's dispatch.
     emit_op(s, OP_CHECK_THIS, STACK_INV, args[0]->dreg);
+    VexaInst* imt_arg = nullptr;
+    if (vexa_class_is_interface(cmethod->klass) || fsig->generic_param_count)
+      imt_arg = emit_get_rgctx_method(cfg, context_used, cmethod, VEXA_RGCTX_INFO_METHOD);
     VexaInst* code = mini_emit_get_gsharedvt_out_stub(cfg, context_used, fsig, cmethod,
                                                       VEXA_RGCTX_INFO_METHOD_GSHAREDVT_OUT_TRAMPOLINE_VIRT);
-    ins = mini_emit_calli(cfg, fsig, args, code, nullptr, nullptr);
+    ins = mini_emit_calli(cfg, fsig, args, code, imt_arg, nullptr);
   } else if (dispatch) {
     VexaInst* imt_arg = nullptr;
     if (vexa_class_is_interface(cmethod->klass) || fsig->generic_param_count)
@@ -464,15 +463,10 @@ bool op_call(State& s) {
   // member; an instance method is only called so through callvirt.
   if (constrained && !is_static(cmethod) && s.cil_op == CEE_CALL)
     return invalid_il(s, "constrained. before a call of an instance method");
-  // A static member's implementation on T would be called with the ordinary
-  // convention; gsharedvt code has none for T's values.
-  if (constrained && is_static(cmethod) && cfg->gsharedvt &&
-      mini_is_gsharedvt_type(m_class_get_byval_arg(s.constrained_class))) {
-    gsharedvt_failure(cfg, s.cil_op, __FILE__, __LINE__);
-    s.failed = true;
-    return false;
-  }
-  if (constrained && is_static(cmethod) && !virtual_)
+  // gsharedvt code asks the instantiation's constrained-call record which
+  // implementation to call (static members too) when the call is made.
+  const bool gsharedvt_constrained = constrained && is_gsharedvt_constrained_call(s, cmethod);
+  if (constrained && is_static(cmethod) && !virtual_ && !gsharedvt_constrained)
     if (int used = mini_class_check_context_used(cfg, s.constrained_class))
       return emit_shared_constrained_static_call(s, cmethod, used);
   if (constrained && !(cmethod = get_constrained_method(s, cmethod, (uint32_t)s.n)))
@@ -490,7 +484,7 @@ bool op_call(State& s) {
     VexaInst* args[2] = {emit_get_rgctx_method_constant(cfg, s.method), emit_get_rgctx_method_constant(cfg, named)};
     vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_throw_method_access, args);
   }
-  if (!virtual_ && (cmethod->flags & VEXA_METHOD_ATTR_ABSTRACT)) {
+  if (!virtual_ && (cmethod->flags & VEXA_METHOD_ATTR_ABSTRACT) && !gsharedvt_constrained) {
     if (vexa_class_is_interface(s.method->klass))
       virtual_ = true;
     else
@@ -537,7 +531,7 @@ bool op_call(State& s) {
   VexaInst** args = pop_args(s, fsig);
   if (!args)
     return false;
-  if (constrained && is_gsharedvt_constrained_call(s, cmethod)) {
+  if (gsharedvt_constrained) {
     if (!emit_gsharedvt_constrained_call(s, cmethod, fsig, args))
       return false;
     emit_seq_point_after(s);
@@ -644,6 +638,26 @@ static bool calli_through_native_wrapper(State& s, VexaMethodSignature* fsig, Ve
   return finish_emitted_call(s, wsig, ins);
 }
 
+// A function pointer holds code of the ordinary convention (an ldftn of
+// gsharedvt code gives its in-transition), while gsharedvt code passes values
+// of variable size by address: the call goes through the instantiation's
+// out-transition for the signature, which takes the pointer in the context
+// register. A pending tail prefix is not honoured.
+static VexaInst* emit_gsharedvt_calli(State& s, VexaMethodSignature* fsig, VexaInst** args, VexaInst* addr) {
+  VexaCompile* cfg = s.cfg;
+  auto* subject = static_cast<VexaJumpInfo*>(vexa_mempool_alloc0(cfg->mempool, sizeof(VexaJumpInfo)));
+  subject->type = VEXA_PATCH_INFO_SIGNATURE;
+  subject->data.target = fsig;  // interned by the inflation, so it outlives the compile
+  auto* entry = static_cast<VexaRgctxEntry*>(vexa_mempool_alloc0(cfg->mempool, sizeof(VexaRgctxEntry)));
+  entry->owner = cfg->method;
+  entry->in_method_rgctx = 1;
+  entry->subject = subject;
+  entry->kind = VEXA_RGCTX_INFO_SIG_GSHAREDVT_OUT_TRAMPOLINE_CALLI;
+  int context_used = vexa_method_check_context_used(cfg->method);
+  VexaInst* stub = emit_rgctx_fetch(cfg, context_used ? context_used : 1, entry);
+  return mini_emit_calli_full(cfg, fsig, args, stub, nullptr, addr, 0);
+}
+
 bool op_calli(State& s) {
   VexaCompile* cfg = s.cfg;
   // The address is a native int (I8 is native width here), never a float or a reference.
@@ -665,9 +679,9 @@ bool op_calli(State& s) {
       vexa_error_set_error(cfg->error, VEXA_ERROR_BAD_IMAGE, "Signature token 0x%08x not found", (uint32_t)s.n);
     return fail_with_error(s);
   }
-  // gsharedvt code calls a pointer with the ordinary convention: a value of
-  // variable size has none there.
-  if (cfg->gsharedvt && has_gsharedvt_value(fsig)) {
+  // A native signature over T cannot be marshalled by one body for every T.
+  const bool gsharedvt_values = cfg->gsharedvt && has_gsharedvt_values(fsig);
+  if (gsharedvt_values && fsig->pinvoke) {
     gsharedvt_failure(cfg, CEE_CALLI, __FILE__, __LINE__);
     s.failed = true;
     return false;
@@ -688,6 +702,8 @@ bool op_calli(State& s) {
   if (!args)
     return false;
   add_call_cost(s);
+  if (gsharedvt_values)
+    return finish_emitted_call(s, fsig, emit_gsharedvt_calli(s, fsig, args, addr));
   // A wrapper's platform call that keeps errno: cleared right before the
   // call, saved as the thread's last error right after it.
   const bool save_last_error = s.save_last_error;

@@ -439,7 +439,9 @@ void* gsharedvt_call_stub(int kind, VexaGSharedVtCall* call, VexaError* error) {
     else if (is_interface(method->klass))
       offset = (vexa_method_get_imt_slot(method) - VEXA_IMT_SIZE) * (int32_t)sizeof(void*);
     else
-      offset = (int32_t)(offsetof(VexaVTable, vtable) + vexa_method_get_vtable_slot(method) * sizeof(void*));
+      // The slot ordinary calls use (a generic virtual method's is its
+      // definition's, whose code dispatches on the IMT argument).
+      offset = (int32_t)(offsetof(VexaVTable, vtable) + vexa_method_get_vtable_index(method) * sizeof(void*));
     return mini_get_gsharedvt_wrapper(0, nullptr, method_sig, call->sig, offset, 0);
   }
   void* code = method_code(method, error);

@@ -96,6 +96,36 @@
 .class interface public abstract auto ansi 'IStep`1'<T> {
   .method public hidebysig newslot abstract virtual instance !T Next() cil managed {}
 }
+// Static members a struct implements, reached through constrained. on T.
+.class interface public abstract auto ansi 'IMake`1'<T> {
+  .method public hidebysig static abstract virtual !T Make(int32 k) cil managed {}
+  .method public hidebysig static abstract virtual int32 Count() cil managed {}
+}
+.class interface public abstract auto ansi 'ICombine`1'<T> {
+  .method public hidebysig newslot abstract virtual instance !T Combine(!T a, !T b) cil managed {}
+}
+.class public sequential ansi sealed beforefieldinit Made extends [System.Private.CoreLib]System.ValueType
+    implements class 'IMake`1'<valuetype Made> {
+  .field public int64 n
+  .method public hidebysig static valuetype Made Make(int32 k) cil managed {
+    .override method !0 class 'IMake`1'<valuetype Made>::Make(int32)
+    .locals init (valuetype Made m)
+    ldloc.0
+    ret
+  }
+  .method public hidebysig static int32 Count() cil managed {
+    .override method int32 class 'IMake`1'<valuetype Made>::Count()
+    ldc.i4.1
+    ret
+  }
+}
+// A generic struct with a virtual method of its own.
+.class public sequential ansi sealed beforefieldinit 'Tagged`1'<T> extends [System.Private.CoreLib]System.ValueType {
+  .field public !T item
+  .method public hidebysig newslot virtual instance !T Item() cil managed {
+    ldarg.0 ldfld !0 valuetype 'Tagged`1'<!T>::item ret
+  }
+}
 
 .class public abstract auto ansi sealed beforefieldinit Gen extends [System.Private.CoreLib]System.Object {
   .method public hidebysig static !!T Id<T>(!!T x) cil managed { ldarg.0 ret }
@@ -127,6 +157,31 @@
   .method public hidebysig static !!T Step<T>(!!T x) cil managed {
     ldarga.s x constrained. !!T callvirt instance !0 class 'IStep`1'<!!T>::Next() ret
   }
+  // constrained. calls of static members (one returning T), of a method of
+  // ValueType, and of a generic struct's own method.
+  .method public hidebysig static !!T Made<T>(int32 k) cil managed {
+    ldarg.0 constrained. !!T call !0 class 'IMake`1'<!!T>::Make(int32) ret
+  }
+  .method public hidebysig static int32 Counted<T>() cil managed {
+    constrained. !!T call int32 class 'IMake`1'<!!T>::Count() ret
+  }
+  .method public hidebysig static string ValueText<T>(!!T x) cil managed {
+    ldarga.s x constrained. !!T callvirt instance string [System.Private.CoreLib]System.ValueType::ToString() ret
+  }
+  .method public hidebysig static !!T TaggedItem<T>(valuetype 'Tagged`1'<!!T> t) cil managed {
+    ldarga.s t constrained. valuetype 'Tagged`1'<!!T> callvirt instance !0 valuetype 'Tagged`1'<!!T>::Item() ret
+  }
+  // constrained. ldftn of a static member returning T, called through calli.
+  .method public hidebysig static !!T MadeThroughPointer<T>(int32 k) cil managed {
+    ldarg.0 constrained. !!T ldftn !0 class 'IMake`1'<!!T>::Make(int32) calli !!T(int32) ret
+  }
+  // An interface call and a generic virtual call that take and return T.
+  .method public hidebysig static !!T Combined<T>(class 'ICombine`1'<!!T> c, !!T x) cil managed {
+    ldarg.0 ldarg.1 ldarg.1 callvirt instance !0 class 'ICombine`1'<!!T>::Combine(!0, !0) ret
+  }
+  .method public hidebysig static !!T Passed<T>(class Holder h, !!T x) cil managed {
+    ldarg.0 ldarg.1 callvirt instance !!0 Holder::Pass<!!T>(!!0) ret
+  }
   // A virtual call that takes and returns T.
   .method public hidebysig static !!T SwapIn<T>(class 'Cell`1'<!!T> c, !!T x) cil managed {
     ldarg.0 ldarg.1 callvirt instance !0 class 'Cell`1'<!!T>::Swap(!0) ret
@@ -137,8 +192,7 @@
     ldarg.1 ldarg.1 ldind.ref stind.ref
     ldarg.2 ret
   }
-  // calli of a pointer beside a value of T, and of one that takes T (which
-  // gsharedvt code cannot pass to a pointer: compiled per instantiation).
+  // calli of a pointer beside a value of T, and of one that takes T.
   .method public hidebysig static !!T CallPointer<T>(native int f, !!T x) cil managed {
     ldc.i4.7 ldarg.0 calli int32(int32) pop ldarg.1 ret
   }
@@ -202,6 +256,7 @@
 }
 .class public auto ansi beforefieldinit Holder extends [System.Private.CoreLib]System.Object {
   .method public hidebysig instance !!T Get<T>(!!T x) cil managed { ldarg.1 ret }
+  .method public hidebysig newslot virtual instance !!T Pass<T>(!!T x) cil managed { ldarg.1 ret }
   .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
     ldarg.0
     call instance void [System.Private.CoreLib]System.Object::.ctor()

@@ -63,6 +63,7 @@ VexaMethod* pick_of(VexaType* class_arg, VexaType* method_arg) {
 VexaType* int_type() { return &vexa_defaults.int32_class->byval_arg; }
 VexaType* string_type() { return &vexa_defaults.string_class->byval_arg; }
 VexaType* small8_type() { return &fixture_class("Small8")->byval_arg; }
+VexaType* made_type() { return &fixture_class("Made")->byval_arg; }
 
 struct GsharedvtOn : ::testing::Test {
   void SetUp() override { vexa_set_generic_sharing_vt_supported(1); }
@@ -148,8 +149,10 @@ TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
       {"Id<int> without the optimisation", id_of(int_type()), off, false, id_of(int_type())},
       {"Named<int>: ldstr falls back to the instantiation", gen_method("Named", 1, int_type()), on, false,
        gen_method("Named", 1, int_type())},
-      {"CallPointerWithT<int>: calli with T falls back to the instantiation",
-       gen_method("CallPointerWithT", 2, int_type()), on, false, gen_method("CallPointerWithT", 2, int_type())},
+      {"Made<Made>: constrained. call of a static member returning T falls back to the instantiation",
+       gen_method("Made", 1, made_type()), on, false, gen_method("Made", 1, made_type())},
+      {"Made<Made>: constrained. call of a static member returning T falls back to the instantiation",
+       gen_method("Made", 1, made_type()), on, false, gen_method("Made", 1, made_type())},
       {"Id<string> keeps reference sharing", id_of(string_type()), on, false, mini_method_to_shared(id_of(string_type()))},
   };
   for (const Row& row : rows) {
@@ -166,9 +169,11 @@ TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
 
 // Fields, array elements, object loads, stores and copies, newarr, ldlen,
 // sizeof, newobj (of classes and structs), callvirt, box, unbox, unbox.any,
-// constrained. calls and virtual calls over T, and ldind/stind and calli
-// beside it: gsharedvt code translates them (the driver compiles the gsharedvt
-// form; a refused opcode would compile the instantiation instead).
+// constrained. calls (static members without T, ValueType's and a struct's
+// own methods too), constrained. ldftn, virtual, interface and generic
+// virtual calls over T, calli with and beside T, and ldind/stind: gsharedvt
+// code translates them (the driver compiles the gsharedvt form; a refused
+// opcode would compile the instantiation instead).
 TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
   const uint32_t on = mini_get_default_opt() | VEXA_OPT_GSHAREDVT;
   struct Row {
@@ -201,6 +206,13 @@ TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
       {"ldind, stind", gen_method("Bump", 3, small8_type())},
       {"calli of a signature without T", gen_method("CallPointer", 2, small8_type())},
       {"callvirt of a virtual method taking and returning T", gen_method("SwapIn", 2, small8_type())},
+      {"constrained. call of a static member without T", gen_method("Counted", 0, made_type())},
+      {"constrained. call of a ValueType method", gen_method("ValueText", 1, int_type())},
+      {"constrained. call of a generic struct's own method", gen_method("TaggedItem", 1, small8_type())},
+      {"constrained. ldftn of a static member, calli returning T", gen_method("MadeThroughPointer", 1, made_type())},
+      {"calli taking and returning T", gen_method("CallPointerWithT", 2, int_type())},
+      {"interface call taking and returning T", gen_method("Combined", 2, small8_type())},
+      {"generic virtual call taking and returning T", gen_method("Passed", 2, int_type())},
   };
   for (const Row& row : rows) {
     VexaCompile* cfg = mini_method_compile(row.method, on, VEXA_JIT_FLAG_DISCARD_RESULTS, 0, -1);
