@@ -10,7 +10,11 @@
 #    so start-up and compilation drop out. Shared code is expected within 1.5x
 #    of unshared code.
 #
-#   run.sh [--build DIR] [--vexa-run PATH] [--cilasm PATH] [--work DIR]
+#  - with --callgrind, the kernel's instructions per element instead (unshared
+#    and gsharedvt, counted by valgrind's callgrind, the difference between N
+#    and 2N passes), a figure that a loaded machine does not disturb.
+#
+#   run.sh [--callgrind] [--build DIR] [--vexa-run PATH] [--cilasm PATH] [--work DIR]
 #
 # Without --vexa-run/--cilasm the tools are taken from the build directory
 # (build/release by default).
@@ -18,7 +22,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 source "$root/bench/tool-options.sh"
-read_tool_options -- "$@"
+read_tool_options callgrind -- "$@"
 
 "$here/make-bodies-il.sh" 50 >"$work/bodies.il"
 io=("$root/bench/kernels/il/kernel-io.il" "$root/tests/e2e/host.il")
@@ -37,6 +41,36 @@ timed() {
     exit 1
   fi
 }
+
+# instructions PASSES OPTION...: the instructions the whole run of the kernel executes.
+instructions() {
+  local passes=$1; shift
+  valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
+    "$vexa_run" -q "$@" "$work/copy.exe" "$passes" >"$work/out" 2>"$work/valgrind.log" || {
+    echo "gshare: callgrind run failed:" >&2
+    cat "$work/valgrind.log" >&2
+    exit 1
+  }
+  sed -n 's/^summary: \([0-9]*\).*/\1/p' "$work/callgrind.out"
+}
+
+if [ "$callgrind" = 1 ]; then
+  echo "kernel: generic copy of int32 elements, instructions per element (callgrind)"
+  n=20
+  declare -A per_element=()
+  for mode in unshared gsharedvt; do
+    options=()
+    [ "$mode" = gsharedvt ] && options=(--optimize=gsharedvt)
+    i1=$(instructions "$n" "${options[@]}")
+    i2=$(instructions "$((n * 2))" "${options[@]}")
+    # Each pass copies the 4096 elements twice.
+    per_element[$mode]=$(awk -v a="$i1" -v b="$i2" -v n="$n" 'BEGIN { printf "%.2f", (b - a) / (n * 2 * 4096) }')
+    printf '%-22s %10s instructions per element\n' "$mode" "${per_element[$mode]}"
+  done
+  awk -v g="${per_element[gsharedvt]}" -v u="${per_element[unshared]}" \
+    'BEGIN { if (u > 0) printf "gsharedvt/unshared: %.2f (goal <= 1.5)\n", g / u }'
+  exit 0
+fi
 
 echo "bodies: Cell<T> with 50 enum types"
 printf '%-22s %10s %10s %10s\n' mode methods jit_ms checksum

@@ -668,6 +668,10 @@ bool set_up_unit(VexaCompile* cfg, VexaMethod* method, VexaMethod* requested, ui
   if (share) {
     cfg->gshared = 1;
     cfg->gsharedvt = gsharedvt ? 1 : 0;
+    // gsharedvt code carries the record of what it was compiled for; the
+    // JIT information takes it over (shared code over references has none).
+    if (gsharedvt)
+      cfg->sharing_context = vexa_generic_sharing_context_of_kind(true);
     cfg->rgctx_access = mini_get_rgctx_access_for_method(method);
   }
   cfg->token_info_hash = vexaeg_g_hash_table_new(nullptr, nullptr);

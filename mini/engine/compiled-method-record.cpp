@@ -64,7 +64,8 @@ std::vector<StoredHole> stored_holes(VexaCompile* cfg) {
 void fill_generic_info(VexaCompile* cfg, VexaJitInfo* ji, VexaMethod* method) {
   VexaGenericJitInfo* gi = vexa_jit_info_get_generic_jit_info(ji);
   bool dynamic = method->bits & VEXA_METHOD_DYNAMIC;
-  gi->generic_sharing_context = vexa_generic_sharing_context_of_kind(cfg->gsharedvt != 0);
+  auto* sharing = static_cast<VexaGenericSharingContext*>(cfg->sharing_context);
+  gi->generic_sharing_context = sharing ? sharing : vexa_generic_sharing_context_of_kind(false);
   bool uses_rgctx = (method->flags & VEXA_METHOD_ATTR_STATIC) || (method->bits & VEXA_METHOD_IS_INFLATED) ||
                     vexa_class_is_valuetype(method->klass);
   VexaInst* carrier;

@@ -252,9 +252,11 @@ bool push_gsharedvt_box(State& s, VexaInst* value, VexaClass* klass);
 bool push_gsharedvt_unbox(State& s, VexaInst* obj, VexaClass* klass);
 bool push_gsharedvt_unbox_any(State& s, VexaInst* obj, VexaClass* klass);
 // Stores a value of a type parameter at the heap address `dest` in gsharedvt
-// code, with write barriers only for instantiations that hold references
-// (gsharedvt-heap-store.cpp).
+// code, with write barriers only for instantiations that hold references;
+// loads one from [base + offset] into a variable of its own, the value
+// pushed (gsharedvt-heap-store.cpp). Both copy by the instantiation's size.
 void emit_gsharedvt_heap_store(State& s, VexaClass* klass, VexaInst* dest, VexaInst* value);
+VexaInst* emit_gsharedvt_load(State& s, VexaClass* klass, int base, int32_t offset);
 void emit_move_to_var(State& s, VexaInst* var, VexaInst* value);
 // Stores the 8-byte value of register `value` at [base + offset] (ops-typedref.cpp).
 void emit_store(State& s, int base, int32_t offset, int value);

@@ -281,6 +281,8 @@ VexaInst* emit_icall_value(State& s, int id, VexaInst** args, int type) {
 }
 
 VexaInst* emit_typed_load(State& s, VexaClass* klass, int base, int32_t offset) {
+  if (is_gsharedvt_element(s, klass))
+    return emit_gsharedvt_load(s, klass, base, offset);
   VexaType* type = m_class_get_byval_arg(klass);
   VexaInst* load = vexa_inst_new(s.cfg, vexa_type_to_load_membase(s.cfg, type));
   mini_type_to_eval_stack_type(s.cfg, type, load);
