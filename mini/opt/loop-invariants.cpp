@@ -1,4 +1,4 @@
-// Loop-invariant length loads, on the loops of the natural-loop analysis.
+// Loop-invariant loads, on the loops of the natural-loop analysis.
 //
 // Two kinds of length stay fixed while a loop runs:
 // - a string's or an array's length (`strlen`, `ldlen`) read through a base
@@ -6,6 +6,8 @@
 // - an int32 read from a local's own frame memory (a span's `_length`,
 //   through `ldaddr`), when the loop stores nothing to memory, calls nothing
 //   and does not assign the local: nothing else can write that slot then.
+//   A pointer-sized read from the same kind of slot (a span's data pointer)
+//   stays fixed for the same reason.
 //
 // A length is read once at the end of the loop's single preheader into a
 // new variable, and every read of it in the loop (the length itself, and the
@@ -15,8 +17,16 @@
 // preheader flows straight into the header, so the fault happens at the same
 // point. A frame load cannot fault and may come from anywhere in the loop.
 //
-// Only int32 values move: a pointer read once and kept across the loop's
-// safepoint would not be updated when the collector moves its object.
+// By-reference variables never get a global register (the allocator takes
+// only register-sized types), so a loop reading a pinned array's data
+// pointer reads its stack slot on every pass. When the loop never assigns
+// such a variable, it is copied once in the preheader into a native-int
+// variable, which can take a register, and the loop reads the copy.
+//
+// Pointers held this way stay safe across the loop's safepoint: stacks and
+// saved registers are scanned conservatively, so an interior pointer in a
+// register or a slot pins its object as the original slot does, and the
+// original variable keeps its slot and value (a pinned local still pins).
 #include "mini/opt/loop-invariants.h"
 
 #include <vector>
@@ -35,6 +45,7 @@ struct Key {
   int base;
   VexaInst* var;
   int32_t offset;
+  bool pointer = false;  // a pointer-sized frame read, not an int32
   bool operator==(const Key&) const = default;
 };
 
@@ -110,22 +121,27 @@ bool stable_frame_slot(const Loop& loop, VexaInst* var) {
   return var->dreg < 0 || (size_t)var->dreg >= loop.defined.size() || !loop.defined[(size_t)var->dreg];
 }
 
+bool is_pointer_load(int op) { return op == OP_LOAD_MEMBASE || op == OP_LOADI8_MEMBASE; }
+
 // The length `ins` reads (as its value or as a compare's memory operand),
-// when the loop cannot change it.
+// or the pointer it reads from a frame slot, when the loop cannot change it.
 bool length_key(const Loop& loop, VexaInst* ins, Key* key) {
   int op = ins->opcode;
   if (op == OP_STRLEN || op == OP_LDLEN) {
     *key = {ins->sreg1, nullptr, op == OP_STRLEN ? kStringLengthOffset : (int32_t)ins->inst_imm};
     return stable_base(loop, ins->sreg1);
   }
-  if (op != OP_LOADI4_MEMBASE && op != OP_AMD64_ICOMPARE_MEMBASE_REG)
+  bool pointer = is_pointer_load(op);
+  if (op != OP_LOADI4_MEMBASE && op != OP_AMD64_ICOMPARE_MEMBASE_REG && !pointer)
     return false;
-  if (op == OP_LOADI4_MEMBASE && (ins->flags & VEXA_INST_MEM_VOLATILE))
+  if (op != OP_AMD64_ICOMPARE_MEMBASE_REG && (ins->flags & VEXA_INST_MEM_VOLATILE))
     return false;
   if (VexaInst* var = frame_var(ins, ins->sreg1)) {
-    *key = {-1, var, (int32_t)ins->inst_offset};
+    *key = {-1, var, (int32_t)ins->inst_offset, pointer};
     return stable_frame_slot(loop, var);
   }
+  if (pointer)
+    return false;
   // A bounds check against a string's or an array's length word.
   *key = {ins->sreg1, nullptr, (int32_t)ins->inst_offset};
   return op == OP_AMD64_ICOMPARE_MEMBASE_REG && stable_base(loop, ins->sreg1);
@@ -166,11 +182,13 @@ void add_before_exit(VexaBasicBlock* bb, VexaInst* ins) {
     vexa_bblock_add_inst(bb, ins);
 }
 
-// Reads the length once in the preheader into a new int32 variable.
+// Reads the length (or the frame slot's pointer) once in the preheader into
+// a new int32 (native-int) variable.
 void hoist(Loop& loop, VexaBasicBlock* pre, const Key& key, VexaInst* model) {
   VexaCompile* cfg = loop.cfg;
-  int vreg = vexa_alloc_ireg(cfg);
-  vexa_compile_create_var_for_vreg(cfg, vexa_metadata_get_builtin_type(VEXA_TYPE_I4, 0), OP_LOCAL, vreg);
+  int vreg = key.pointer ? vexa_alloc_preg(cfg) : vexa_alloc_ireg(cfg);
+  VexaType* type = vexa_metadata_get_builtin_type(key.pointer ? VEXA_TYPE_I : VEXA_TYPE_I4, 0);
+  vexa_compile_create_var_for_vreg(cfg, type, OP_LOCAL, vreg);
   VexaInst* load;
   if (key.var) {
     VexaInst* addr = vexa_inst_new(cfg, OP_LDADDR);
@@ -178,7 +196,7 @@ void hoist(Loop& loop, VexaBasicBlock* pre, const Key& key, VexaInst* model) {
     addr->inst_p0 = key.var;
     addr->type = STACK_MP;
     add_before_exit(pre, addr);
-    load = vexa_inst_new(cfg, OP_LOADI4_MEMBASE);
+    load = vexa_inst_new(cfg, key.pointer ? (int)model->opcode : (int)OP_LOADI4_MEMBASE);
     load->sreg1 = addr->dreg;
     load->inst_offset = key.offset;
   } else {
@@ -189,7 +207,7 @@ void hoist(Loop& loop, VexaBasicBlock* pre, const Key& key, VexaInst* model) {
     pre->has_array_access = 1;
   }
   load->dreg = vreg;
-  load->type = STACK_I4;
+  load->type = key.pointer ? model->type : (uint8_t)STACK_I4;
   load->cil_code = model->cil_code;
   add_before_exit(pre, load);
   loop.hoisted.push_back({key, vreg});
@@ -215,7 +233,8 @@ void hoist_frame_loads(Loop& loop, VexaBasicBlock* pre) {
   for (VexaBasicBlock* bb : loop.blocks)
     for (VexaInst* ins = bb->code; ins; ins = ins->next) {
       Key key;
-      if (ins->opcode == OP_LOADI4_MEMBASE && length_key(loop, ins, &key) && key.var && !find(loop, key))
+      bool frame_load = ins->opcode == OP_LOADI4_MEMBASE || is_pointer_load(ins->opcode);
+      if (frame_load && length_key(loop, ins, &key) && key.var && !find(loop, key))
         hoist(loop, pre, key, ins);
     }
 }
@@ -271,6 +290,52 @@ int rewrite_reads(Loop& loop) {
   return changed;
 }
 
+// A by-reference variable the loop reads but never assigns (nor can reach
+// through its address) holds the same value on every pass.
+bool invariant_byref(const Loop& loop, int vreg) {
+  VexaInst* var = var_of(loop.cfg, vreg);
+  if (!var || (var->opcode != OP_LOCAL && var->opcode != OP_ARG))
+    return false;
+  if (!var->inst_vtype || !vexa_type_is_byref_internal(var->inst_vtype))
+    return false;
+  return stable_base(loop, vreg);
+}
+
+// The loop reads by-reference variables it never assigns through native-int
+// copies made in the preheader. Returns the number of variables copied.
+int copy_invariant_byrefs(Loop& loop, VexaBasicBlock* pre) {
+  VexaCompile* cfg = loop.cfg;
+  std::vector<std::pair<int, int>> copies;  // variable's vreg, copy's vreg
+  auto copy_of = [&](int vreg) {
+    for (auto& c : copies)
+      if (c.first == vreg)
+        return c.second;
+    int copy = vexa_alloc_preg(cfg);
+    vexa_compile_create_var_for_vreg(cfg, vexa_metadata_get_builtin_type(VEXA_TYPE_I, 0), OP_LOCAL, copy);
+    VexaInst* move = vexa_inst_new(cfg, OP_MOVE);
+    move->dreg = copy;
+    move->sreg1 = vreg;
+    move->type = STACK_MP;
+    add_before_exit(pre, move);
+    copies.emplace_back(vreg, copy);
+    return copy;
+  };
+  for (VexaBasicBlock* bb : loop.blocks)
+    for (VexaInst* ins = bb->code; ins; ins = ins->next) {
+      int op = ins->opcode;
+      if (!vexa_ir::is_ir_op(op))
+        continue;
+      int* sregs[3] = {&ins->sreg1, &ins->sreg2, &ins->sreg3};
+      for (int k = 1; k <= 3; k++)
+        if (vexa_ir::kind(op, k) != ' ' && invariant_byref(loop, *sregs[k - 1]))
+          *sregs[k - 1] = copy_of(*sregs[k - 1]);
+      bool dest_is_base = vexa_ir::is_store_membase(op) || vexa_ir::is_store_memindex(op);
+      if (dest_is_base && invariant_byref(loop, ins->dreg))
+        ins->dreg = copy_of(ins->dreg);
+    }
+  return (int)copies.size();
+}
+
 int hoist_loop(VexaCompile* cfg, VexaBasicBlock* header) {
   Loop loop{cfg, header, {}, std::vector<char>((size_t)cfg->vreg_counter + 1, 0), true, {}};
   for (auto* l = (GList*)header->loop_blocks; l; l = l->next)
@@ -286,10 +351,9 @@ int hoist_loop(VexaCompile* cfg, VexaBasicBlock* header) {
     return 0;
   hoist_from_header(loop, pre);
   hoist_frame_loads(loop, pre);
-  if (loop.hoisted.empty())
-    return 0;
-  rewrite_reads(loop);
-  return (int)loop.hoisted.size();
+  if (!loop.hoisted.empty())
+    rewrite_reads(loop);
+  return (int)loop.hoisted.size() + copy_invariant_byrefs(loop, pre);
 }
 
 }  // namespace
@@ -303,6 +367,6 @@ extern "C" int vexa_hoist_loop_invariant_lengths(VexaCompile* cfg) {
     if (cfg->bblocks[i]->loop_blocks)
       count += hoist_loop(cfg, cfg->bblocks[i]);
   if (count && cfg->verbosity > 2)
-    vexaeg_g_print("LOOP INVARIANTS: %d length(s) read before their loops\n", count);
+    vexaeg_g_print("LOOP INVARIANTS: %d value(s) read before their loops\n", count);
   return count;
 }
