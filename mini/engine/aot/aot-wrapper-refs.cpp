@@ -27,6 +27,9 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
+#include "mini/base/ee-callbacks.h"
+#include "mini/engine/gshare/gsharedvt-wrappers.h"
+#include "mini/engine/seams/jit-icall.h"
 
 // The builders of the marshalling layer and the collector's managed code
 // that the engine's own test programs do not link: weak, so that a program
@@ -44,6 +47,12 @@
 #pragma weak vexa_marshal_get_stelemref
 #pragma weak vexa_marshal_get_virtual_stelemref_wrapper
 #pragma weak vexa_marshal_get_delegate_invoke_internal
+// The transition wrappers of generic sharing, which those programs replace
+// with fakes of the sharing seams.
+#pragma weak mini_get_gsharedvt_in_sig_wrapper
+#pragma weak mini_get_gsharedvt_out_sig_wrapper
+#pragma weak mini_get_interp_in_wrapper
+#pragma weak mini_get_interp_lmf_wrapper
 
 namespace {
 
@@ -278,6 +287,35 @@ bool struct_ref(Reader& r, VexaAotMethodRef* ref, VexaMethod* target, int32_t su
   return settle(r, ref, target, built, "a structure wrapper could not be built");
 }
 
+// The gsharedvt-in, gsharedvt-out or interpreter-entry wrapper of a
+// signature. The builders cache by normalised signature, so against a target
+// the wrapper they give is the target exactly when the payload describes it.
+bool signature_wrapper_ref(Reader& r, VexaAotMethodRef* ref, VexaMethod* target, int32_t subtype) {
+  VexaMethodSignature* sig = r.signature(nullptr);
+  if (!sig) return false;
+  VexaMethod* built = subtype == WRAPPER_SUBTYPE_GSHAREDVT_IN_SIG    ? linked(mini_get_gsharedvt_in_sig_wrapper, sig)
+                      : subtype == WRAPPER_SUBTYPE_GSHAREDVT_OUT_SIG ? linked(mini_get_gsharedvt_out_sig_wrapper, sig)
+                                                                     : linked(mini_get_interp_in_wrapper, sig);
+  return settle(r, ref, target, built, "a transition wrapper could not be built");
+}
+
+// The LMF wrapper around one of the interpreter's two native transitions,
+// named by the JIT internal call that forwards to it. Any other call has no
+// such wrapper.
+bool interp_lmf_ref(Reader& r, VexaAotMethodRef* ref, VexaMethod* target) {
+  int32_t id;
+  if (!r.value(&id)) return false;
+  if (id < 0 || id >= VEXA_JIT_ICALL_count) return r.fail("a JIT internal-call id is out of range");
+  if (id != VEXA_JIT_ICALL_vexa_interp_entry_from_trampoline && id != VEXA_JIT_ICALL_vexa_interp_to_native_trampoline)
+    return r.fail("an LMF wrapper names a call that is no interpreter transition");
+  const VexaEECallbacks* interp = vexa_interp_callbacks_pointer;
+  if (!interp) return r.fail("an LMF wrapper needs the interpreter, which is not installed");
+  void* transition = id == VEXA_JIT_ICALL_vexa_interp_entry_from_trampoline ? (void*)interp->entry_from_trampoline
+                                                                           : (void*)interp->to_native_trampoline;
+  return settle(r, ref, target, linked(mini_get_interp_lmf_wrapper, vexa_jit_icall_id_name(id), transition),
+                "an LMF wrapper could not be built");
+}
+
 bool other_ref(Reader& r, VexaAotMethodRef* ref, VexaMethod* target) {
   int32_t subtype;
   if (!r.value(&subtype)) return false;
@@ -313,10 +351,14 @@ bool other_ref(Reader& r, VexaAotMethodRef* ref, VexaMethod* target) {
       return settle(r, ref, target, vexa_marshal_get_unsafe_accessor_wrapper(m, kind, len ? name : nullptr),
                     "an unsafe-accessor wrapper could not be built");
     }
+    case WRAPPER_SUBTYPE_GSHAREDVT_IN_SIG:
+    case WRAPPER_SUBTYPE_GSHAREDVT_OUT_SIG:
+    case WRAPPER_SUBTYPE_INTERP_IN:
+      return signature_wrapper_ref(r, ref, target, subtype);
+    case WRAPPER_SUBTYPE_INTERP_LMF:
+      return interp_lmf_ref(r, ref, target);
     default:
-      // The signature wrappers of gsharedvt and interpreter entries (27-30)
-      // belong to the engine's generic-sharing unit, which this loader does
-      // not reach; AOT-init and LLVM-function wrappers (31, 32) exist only in
+      // AOT-init and LLVM-function wrappers (31, 32) exist only in
       // LLVM-compiled images.
       return invalid_subtype(r, "Invalid UNKNOWN wrapper subtype %d: %s", subtype);
   }

@@ -5,6 +5,7 @@
 // call the code of the function descriptor {code, argument} they receive
 // last, passing its argument as the callee's extra argument.
 #include <mutex>
+#include <vector>
 
 #include "eglib/glib.h"
 #include "metadata/image/opcodes.h"
@@ -68,17 +69,32 @@ VexaMethodSignature* new_sig(VexaMethodSignature* like, VexaType* ret, uint32_t 
   return sig;
 }
 
-// "0", "1", ... for the parameters, then the named extras.
-const char** param_names(uint32_t count, const char* first_extra, const char* last_extra) {
-  auto** names = (const char**)vexaeg_malloc0(sizeof(char*) * (count + 3));
-  uint32_t n = 0;
-  if (first_extra)
-    names[n++] = first_extra;
-  for (uint32_t i = 0; i < count; ++i)
-    names[n++] = vexaeg_g_strdup_printf("%u", i);
-  names[n] = last_extra;
-  return names;
-}
+// "0", "1", ... for the parameters, then the named extras. The method
+// builder copies the names into the wrapper it creates, so they are freed
+// once it is made.
+class ParamNames {
+ public:
+  ParamNames(uint32_t count, const char* first_extra, const char* last_extra) {
+    if (first_extra)
+      names_.push_back(first_extra);
+    for (uint32_t i = 0; i < count; ++i) {
+      owned_.push_back(vexaeg_g_strdup_printf("%u", i));
+      names_.push_back(owned_.back());
+    }
+    names_.push_back(last_extra);
+  }
+  ~ParamNames() {
+    for (char* name : owned_)
+      vexaeg_g_free(name);
+  }
+  ParamNames(const ParamNames&) = delete;
+  ParamNames& operator=(const ParamNames&) = delete;
+  const char** get() { return names_.data(); }
+
+ private:
+  std::vector<char*> owned_;
+  std::vector<const char*> names_;
+};
 
 // Pushes the function descriptor's argument word, then its code word.
 void emit_ftndesc_call(VexaMethodBuilder* mb, uint32_t ftndesc_arg, VexaMethodSignature* callee_sig) {
@@ -119,7 +135,8 @@ VexaMethod* build_in_sig_wrapper(VexaMethodSignature* sig) {
 
   VexaMethodBuilder* mb = vexa_mb_new(vexa_defaults.object_class,
                                       sig->hasthis ? "gsharedvt_in_sig" : "gsharedvt_in_sig_static", VEXA_WRAPPER_OTHER);
-  vexa_mb_set_param_names(mb, param_names(n, nullptr, "ftndesc"));
+  ParamNames names(n, nullptr, "ftndesc");
+  vexa_mb_set_param_names(mb, names.get());
   int result_local = has_ret ? vexa_mb_add_local(mb, sig->ret) : -1;
   if (sig->hasthis)
     vexa_mb_emit_ldarg(mb, 0);
@@ -174,7 +191,8 @@ VexaMethod* build_out_sig_wrapper(VexaMethodSignature* sig) {
   callee_sig->params[n] = native_int();
 
   VexaMethodBuilder* mb = vexa_mb_new(vexa_defaults.object_class, "gsharedvt_out_sig", VEXA_WRAPPER_OTHER);
-  vexa_mb_set_param_names(mb, param_names(n, has_ret ? "vret" : nullptr, "ftndesc"));
+  ParamNames names(n, has_ret ? "vret" : nullptr, "ftndesc");
+  vexa_mb_set_param_names(mb, names.get());
   uint32_t first_param = this_args + ret_args;
   if (has_ret)
     vexa_mb_emit_ldarg(mb, this_args);

@@ -17,31 +17,23 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
+#include "metadata/services/jit-icall-ids.h"
+#include "mini/base/ee-callbacks.h"
 #include "mini/engine/engine-fixture.h"
+#include "tests/mini/engine/aot/aot-blob-module.h"
 #include "tests/mini/engine/aot/aot-image-writer.h"
+#include "tests/mini/engine/aot/fake-transition-wrappers.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using aot_test::cat;
 using aot_test::encode_value;
+using aot_test::error_text;
 
 // A module over `blob` whose dependent image 0 is the fixture assembly.
-struct FakeModule {
-  Bytes blob;
-  VexaAotModule module{};
-  VexaImage* images[1];
-  char name[16] = "fake.dylib";
-
-  explicit FakeModule(Bytes bytes) : blob(std::move(bytes)) {
-    VexaImage* image = ts_test::fixture("AotFixture.dll");
-    images[0] = image;
-    module.aot_name = name;
-    module.assembly = image->assembly;
-    module.image_table = images;
-    module.image_table_len = 1;
-    module.blob = blob.data();
-    module.tables[VEXA_AOT_TABLE_BLOB] = {blob.data(), blob.data() + blob.size()};
-  }
+struct FakeModule : aot_test::BlobModule {
+  explicit FakeModule(Bytes bytes) : BlobModule(ts_test::fixture("AotFixture.dll"), std::move(bytes), "fake.dylib") {}
 };
 
 VexaClass* calc() { return ts_test::find(ts_test::fixture("AotFixture.dll"), "AotFixture.Calc"); }
@@ -54,17 +46,6 @@ VexaMethod* answer() {
   for (uint32_t i = 0; i < vexa_class_get_method_count(klass); ++i)
     if (std::string(methods[i]->name) == "Answer") return methods[i];
   return nullptr;
-}
-
-Bytes cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-std::string message(VexaError* error) {
-  const char* m = vexa_error_get_message(error);
-  return m ? m : "";
 }
 
 TEST(AotDecode, CompressedValues) {
@@ -158,7 +139,7 @@ TEST(AotDecode, ClassReferences) {
     const uint8_t* end = nullptr;
     VexaClass* res = decode_klass_ref(&fake.module, fake.blob.data() + c.start, &end, &error);
     if (!c.error) {
-      ASSERT_TRUE(is_ok(&error)) << c.what << ": " << message(&error);
+      ASSERT_TRUE(is_ok(&error)) << c.what << ": " << error_text(&error);
       ASSERT_NE(res, nullptr) << c.what;
       EXPECT_EQ(c.array ? res->element_class : res, klass) << c.what;
       if (c.array) {
@@ -166,7 +147,7 @@ TEST(AotDecode, ClassReferences) {
       }
     } else {
       EXPECT_EQ(res, nullptr) << c.what;
-      EXPECT_NE(message(&error).find(c.error), std::string::npos) << c.what << ": " << message(&error);
+      EXPECT_NE(error_text(&error).find(c.error), std::string::npos) << c.what << ": " << error_text(&error);
     }
     vexa_error_cleanup(&error);
   }
@@ -200,12 +181,12 @@ TEST(AotDecode, Types) {
     error_init(&error);
     VexaType* t = decode_type(&fake.module, fake.blob.data(), nullptr, &error);
     if (c.type) {
-      ASSERT_NE(t, nullptr) << message(&error);
+      ASSERT_NE(t, nullptr) << error_text(&error);
       EXPECT_EQ(t->type, c.type);
       EXPECT_EQ((bool)t->byref__, c.byref);
     } else {
       EXPECT_EQ(t, nullptr);
-      EXPECT_NE(message(&error).find(c.error), std::string::npos) << message(&error);
+      EXPECT_NE(error_text(&error).find(c.error), std::string::npos) << error_text(&error);
     }
     vexa_error_cleanup(&error);
   }
@@ -219,7 +200,7 @@ TEST(AotDecode, Signatures) {
   error_init(&error);
   const uint8_t* end = nullptr;
   VexaMethodSignature* sig = decode_signature_with_target(&fake.module, nullptr, fake.blob.data(), &end, &error);
-  ASSERT_NE(sig, nullptr) << message(&error);
+  ASSERT_NE(sig, nullptr) << error_text(&error);
   EXPECT_EQ(sig->param_count, 2);
   EXPECT_EQ(sig->ret->type, VEXA_TYPE_I4);
   EXPECT_EQ(sig->params[1]->type, VEXA_TYPE_STRING);
@@ -269,7 +250,7 @@ TEST(AotDecode, MethodReferences) {
     error_init(&error);
     VexaAotMethodRef ref;
     bool ok = decode_method_ref_with_target(&fake.module, &ref, nullptr, fake.blob.data() + c.start, nullptr, &error);
-    EXPECT_EQ(ok, c.ok) << c.what << ": " << message(&error);
+    EXPECT_EQ(ok, c.ok) << c.what << ": " << error_text(&error);
     if (ok) {
       EXPECT_EQ(ref.image, method->klass->image) << c.what;
       EXPECT_EQ(ref.token, method->token) << c.what;
@@ -311,7 +292,7 @@ TEST(AotDecode, WrapperReferences) {
     VexaAotMethodRef ref;
     const uint8_t* end = nullptr;
     ASSERT_TRUE(decode_method_ref_with_target(&fake.module, &ref, nullptr, fake.blob.data(), &end, &error))
-        << c.what << ": " << message(&error);
+        << c.what << ": " << error_text(&error);
     EXPECT_EQ(*end, 0x55) << c.what << ": the whole payload is read";
     EXPECT_EQ(ref.method, c.names) << c.what;
     if (!c.names) {
@@ -333,12 +314,89 @@ TEST(AotDecode, WrapperReferences) {
     VexaAotMethodRef ref;
     EXPECT_EQ(decode_method_ref_with_target(&fake.module, &ref, a.target, fake.blob.data(), nullptr, &error), a.match)
         << a.target->name;
-    EXPECT_TRUE(is_ok(&error)) << a.target->name << ": " << message(&error);
+    EXPECT_TRUE(is_ok(&error)) << a.target->name << ": " << error_text(&error);
     if (a.match) {
       EXPECT_EQ(ref.method, castclass);
     }
     vexa_error_cleanup(&error);
   }
+}
+
+// References to the transition wrappers of generic sharing and interpreter
+// entries: a signature wrapper's builder gets the decoded signature, the LMF
+// wrapper's the interpreter transition its call id names.
+TEST(AotDecode, TransitionWrapperReferences) {
+  engine_test::runtime_tables();
+  vexa_interp_stub_init();
+  using aot_test::transition_marker;
+  const uint8_t row = calc_row();
+  struct Case {
+    const char* what;
+    Bytes payload;
+    aot_test::TransitionBuilder builder;
+    int hasthis;
+    std::vector<std::pair<int, bool>> types;  // return, then parameters: element type, by reference
+  } cases[] = {
+      {"gsharedvt-in of void (int32&, float64) with this", {14, 27, 0x20, 2, 0x01, 0x10, 0x08, 0x0d},
+       aot_test::kGsharedvtIn, 1, {{VEXA_TYPE_VOID, false}, {VEXA_TYPE_I4, true}, {VEXA_TYPE_R8, false}}},
+      {"gsharedvt-out of int32 ()", {14, 28, 0x00, 0, 0x08}, aot_test::kGsharedvtOut, 0, {{VEXA_TYPE_I4, false}}},
+      {"interpreter entry of object (Calc)", {14, 29, 0x00, 1, 0x1c, 0x12, 1, row}, aot_test::kInterpIn, 0,
+       {{VEXA_TYPE_OBJECT, false}, {VEXA_TYPE_CLASS, false}}},
+  };
+  for (const Case& c : cases) {
+    aot_test::transition_calls().sig = nullptr;
+    aot_test::DecodedRef d =
+        aot_test::decode_wrapper_ref(ts_test::fixture("AotFixture.dll"), "fake.dylib", cat({c.payload, {0x55}}));
+    ASSERT_TRUE(d.ok) << c.what << ": " << d.error;
+    EXPECT_EQ(d.read, c.payload.size()) << c.what << ": the whole payload and no more";
+    EXPECT_EQ(d.ref.method, transition_marker(c.builder)) << c.what;
+    VexaMethodSignature* sig = aot_test::transition_calls().sig;
+    ASSERT_NE(sig, nullptr) << c.what;
+    EXPECT_EQ(sig->hasthis, c.hasthis) << c.what;
+    ASSERT_EQ(sig->param_count + 1u, c.types.size()) << c.what;
+    for (size_t i = 0; i < c.types.size(); ++i) {
+      VexaType* t = i ? sig->params[i - 1] : sig->ret;
+      EXPECT_EQ(t->type, c.types[i].first) << c.what << ": type " << i;
+      EXPECT_EQ((bool)t->byref__, c.types[i].second) << c.what << ": type " << i;
+    }
+    // Against a target: its own builder's wrapper matches, another's does not.
+    for (int b = 0; b < aot_test::kTransitionBuilders; ++b) {
+      VexaMethod* target = transition_marker((aot_test::TransitionBuilder)b);
+      d = aot_test::decode_wrapper_ref(ts_test::fixture("AotFixture.dll"), "fake.dylib", c.payload, target);
+      EXPECT_EQ(d.ok, b == c.builder) << c.what << " against " << target->name;
+      EXPECT_EQ(d.error, "") << c.what;
+    }
+  }
+  // The LMF wrappers: the transition of the installed interpreter table, under
+  // the call's name, as the interpreter asks for them itself.
+  const VexaEECallbacks* interp = vexa_interp_callbacks_pointer;
+  ASSERT_NE(interp, nullptr);
+  struct Lmf {
+    int id;
+    void* transition;
+    const char* name;
+  } lmfs[] = {
+      {VEXA_JIT_ICALL_vexa_interp_entry_from_trampoline, (void*)interp->entry_from_trampoline,
+       "vexa_interp_entry_from_trampoline"},
+      {VEXA_JIT_ICALL_vexa_interp_to_native_trampoline, (void*)interp->to_native_trampoline,
+       "vexa_interp_to_native_trampoline"},
+  };
+  for (const Lmf& l : lmfs) {
+    aot_test::DecodedRef d =
+        aot_test::decode_wrapper_ref(ts_test::fixture("AotFixture.dll"), "fake.dylib", cat({{14, 30}, encode_value(l.id)}));
+    ASSERT_TRUE(d.ok) << l.id << ": " << d.error;
+    EXPECT_EQ(d.ref.method, transition_marker(aot_test::kInterpLmf));
+    EXPECT_EQ(aot_test::transition_calls().lmf_target, l.transition) << l.id;
+    EXPECT_STREQ(aot_test::transition_calls().lmf_name, l.name);
+  }
+  // Without an interpreter table there is no transition to wrap.
+  vexa_interp_callbacks_pointer = nullptr;
+  aot_test::DecodedRef none = aot_test::decode_wrapper_ref(
+      ts_test::fixture("AotFixture.dll"), "fake.dylib",
+      cat({{14, 30}, encode_value(VEXA_JIT_ICALL_vexa_interp_entry_from_trampoline)}));
+  vexa_interp_callbacks_pointer = interp;
+  EXPECT_FALSE(none.ok);
+  EXPECT_NE(none.error.find("needs the interpreter"), std::string::npos) << none.error;
 }
 
 TEST(AotDecode, DamagedWrapperReferences) {
@@ -362,7 +420,11 @@ TEST(AotDecode, DamagedWrapperReferences) {
       {"an LLVM function wrapper", {14, 32, 1}, "Invalid UNKNOWN wrapper subtype 32: fake.dylib"},
       {"allocator type out of range", {17, 9}, "allocator type is out of range"},
       {"internal-call id out of range", cat({{6, 15}, encode_value(400)}), "internal-call id is out of range"},
-      {"an interpreter LMF wrapper (not built here)", {14, 30, 1}, "Invalid UNKNOWN wrapper subtype 30"},
+      {"gsharedvt-in wrapper without its signature", {14, 27}, "is damaged"},
+      {"interpreter entry with its parameters cut short", {14, 29, 0x00, 3, 0x08, 0x08}, "is damaged"},
+      {"LMF wrapper without its call", {14, 30}, "is damaged"},
+      {"LMF wrapper of an id past the last", cat({{14, 30}, encode_value(400)}), "internal-call id is out of range"},
+      {"LMF wrapper of a call that is no interpreter transition", {14, 30, 1}, "no interpreter transition"},
       {"accessor name running past the blob", cat({{14, 33}, plain, {0, 9, 'a'}}), "member name lies outside"},
       {"accessor name without its end", cat({{14, 33}, plain, {0, 1, 'a', 'b'}}), "member name lies outside"},
       {"array helper name past the blob", cat({{7, 24, 1, 1}, plain, {0x7f}}), "is damaged"},
@@ -378,7 +440,7 @@ TEST(AotDecode, DamagedWrapperReferences) {
     VexaAotMethodRef ref;
     EXPECT_FALSE(decode_method_ref_with_target(&fake.module, &ref, nullptr, fake.blob.data(), nullptr, &error))
         << c.what;
-    EXPECT_NE(message(&error).find(c.error), std::string::npos) << c.what << ": " << message(&error);
+    EXPECT_NE(error_text(&error).find(c.error), std::string::npos) << c.what << ": " << error_text(&error);
     vexa_error_cleanup(&error);
   }
   // A vararg sentinel in a signature of another convention is damage, not an abort.
@@ -386,7 +448,7 @@ TEST(AotDecode, DamagedWrapperReferences) {
   VexaError error;
   error_init(&error);
   EXPECT_EQ(decode_signature_with_target(&sentinel.module, nullptr, sentinel.blob.data(), nullptr, &error), nullptr);
-  EXPECT_NE(message(&error).find("is damaged"), std::string::npos) << message(&error);
+  EXPECT_NE(error_text(&error).find("is damaged"), std::string::npos) << error_text(&error);
   vexa_error_cleanup(&error);
 }
 
@@ -401,7 +463,7 @@ TEST(AotDecode, Patches) {
     *ji = VexaJumpInfo{};
     ji->type = kind;
     bool ok = decode_patch(&fake->module, mp, ji, fake->blob.data(), nullptr, &error);
-    *err = message(&error);
+    *err = error_text(&error);
     vexa_error_cleanup(&error);
     delete fake;
     return ok;

@@ -15,32 +15,17 @@
 #include "metadata/marshal/marshal.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
+#include "metadata/services/jit-icall-ids.h"
+#include "mini/base/ee-callbacks.h"
+#include "mini/engine/gshare/gsharedvt-wrappers.h"
 #include "mini/engine/aot/aot-decode.h"
-#include "tests/mini/engine/aot/aot-image-writer.h"
+#include "tests/mini/engine/aot/aot-blob-module.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 using aot_test::cat;
 using aot_test::encode_value;
-
-// A module over `blob` whose dependent image 0 is the fixture assembly.
-struct BlobModule {
-  Bytes blob;
-  VexaAotModule module{};
-  VexaImage* images[1];
-  char name[16] = "wrappers.dylib";
-
-  BlobModule(VexaImage* image, Bytes bytes) : blob(std::move(bytes)) {
-    images[0] = image;
-    module.aot_name = name;
-    module.assembly = image->assembly;
-    module.image_table = images;
-    module.image_table_len = 1;
-    module.blob = blob.data();
-    module.tables[VEXA_AOT_TABLE_BLOB] = {blob.data(), blob.data() + blob.size()};
-  }
-};
 
 VexaImage* fixture() {
   static VexaImage* image = host_runtime::start_and_open(VEXA_CORLIB_DIR, TYPESYSTEM_FIXTURE_DIR "/AotFixture.dll");
@@ -58,16 +43,10 @@ VexaMethod* calc_method(const char* name) {
 // Decodes the wrapper reference with `payload` (after the wrapper marker),
 // against `target` when one is given.
 bool decode(const Bytes& payload, VexaMethod* target, VexaMethod** out, std::string* err) {
-  BlobModule m(fixture(), cat({encode_value((int32_t)(252u << 24)), payload}));
-  VexaError error;
-  error_init(&error);
-  VexaAotMethodRef ref;
-  bool ok = decode_method_ref_with_target(&m.module, &ref, target, m.blob.data(), nullptr, &error);
-  *out = ref.method;
-  const char* text = vexa_error_get_message(&error);
-  *err = text ? text : "";
-  vexa_error_cleanup(&error);
-  return ok;
+  aot_test::DecodedRef d = aot_test::decode_wrapper_ref(fixture(), "wrappers.dylib", payload, target);
+  *out = d.ref.method;
+  *err = d.error;
+  return d.ok;
 }
 
 TEST(AotWrapperRuntime, ReferencesNameTheRuntimesWrappers) {
@@ -82,11 +61,27 @@ TEST(AotWrapperRuntime, ReferencesNameTheRuntimesWrappers) {
   VexaMethod* native_entry = vexa_marshal_get_managed_wrapper(answer, nullptr, 0, &error);
   ASSERT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
   ASSERT_NE(point, nullptr);
+  VexaMethod* echo = calc_method("Echo");
+  ASSERT_NE(echo, nullptr);
+  VexaMethodSignature* echo_sig = vexa_method_signature(echo);
+  VexaMethodSignature* answer_sig = vexa_method_signature(answer);
+  // Echo's signature, encoded: object (Calc, Point, int32[], string).
+  const uint8_t calc_row = (uint8_t)(answer->klass->type_token & 0xffffff);
+  const uint8_t point_row = (uint8_t)(point->type_token & 0xffffff);
+  const Bytes echo_bytes = {0x00, 4, 0x1c, 0x12, 1, calc_row, 0x11, 1, point_row, 0x1d, 8, 0x08, 0x0e};
+  const Bytes answer_bytes = {0x00, 0, 0x08};
+  const VexaEECallbacks* interp = vexa_interp_callbacks_pointer;
+  ASSERT_NE(interp, nullptr);
+  VexaMethod* lmf_entry =
+      mini_get_interp_lmf_wrapper("vexa_interp_entry_from_trampoline", (void*)interp->entry_from_trampoline);
+  VexaMethod* lmf_to_native =
+      mini_get_interp_lmf_wrapper("vexa_interp_to_native_trampoline", (void*)interp->to_native_trampoline);
   struct Case {
     const char* what;
     Bytes payload;
     VexaMethod* wrapper;
     bool needs_target;  // the payload only describes a wrapper that exists
+    VexaMethod* other = nullptr;  // a wrapper of the same kind it must not match
   } cases[] = {
       {"synchronized", cat({{8}, plain}), vexa_marshal_get_synchronized_wrapper(answer), false},
       {"stelemref", {11, 0}, vexa_marshal_get_stelemref(), false},
@@ -98,6 +93,16 @@ TEST(AotWrapperRuntime, ReferencesNameTheRuntimesWrappers) {
       {"native-to-managed, no delegate class", cat({{5}, plain, {0}}), native_entry, false},
       {"ptr-to-structure of a class", {14, 7, 1, (uint8_t)(point->type_token & 0xffffff)},
        vexa_marshal_get_ptr_to_struct(point), true},
+      {"gsharedvt-in signature wrapper", cat({{14, 27}, echo_bytes}), mini_get_gsharedvt_in_sig_wrapper(echo_sig),
+       false, mini_get_gsharedvt_in_sig_wrapper(answer_sig)},
+      {"gsharedvt-out signature wrapper", cat({{14, 28}, answer_bytes}), mini_get_gsharedvt_out_sig_wrapper(answer_sig),
+       false, mini_get_gsharedvt_in_sig_wrapper(answer_sig)},
+      {"interpreter entry", cat({{14, 29}, echo_bytes}), mini_get_interp_in_wrapper(echo_sig), false,
+       mini_get_interp_in_wrapper(answer_sig)},
+      {"LMF wrapper of the interpreter's entry", cat({{14, 30}, encode_value(VEXA_JIT_ICALL_vexa_interp_entry_from_trampoline)}),
+       lmf_entry, false, lmf_to_native},
+      {"LMF wrapper of the call out of the interpreter",
+       cat({{14, 30}, encode_value(VEXA_JIT_ICALL_vexa_interp_to_native_trampoline)}), lmf_to_native, false, lmf_entry},
   };
   VexaMethod* unrelated = vexa_marshal_get_castclass_with_cache();
   for (const Case& c : cases) {
@@ -113,6 +118,10 @@ TEST(AotWrapperRuntime, ReferencesNameTheRuntimesWrappers) {
     EXPECT_FALSE(decode(c.payload, unrelated, &got, &err)) << c.what;
     EXPECT_EQ(err, "") << c.what;
     EXPECT_FALSE(decode(c.payload, answer, &got, &err)) << c.what << ": a plain method is no wrapper";
+    if (c.other) {
+      EXPECT_FALSE(decode(c.payload, c.other, &got, &err)) << c.what << ": another wrapper of its kind";
+      EXPECT_EQ(err, "") << c.what;
+    }
   }
 }
 
