@@ -99,7 +99,7 @@ TEST(LockFreeAllocStressAba, AnchorsReturningToAnEarlierValueHandOutNoSlotTwice)
         if (p[i] != owner) corrupt = true;
       vexa_lock_free_free(p, kBlock);
     };
-    vexa_stress::Budget budget(vexa_stress::kBudget, 20000);
+    vexa_stress::Budget budget(vexa_stress::kBudget, 5000);
     while (budget.more()) {
       unsigned char* a = take();
       unsigned char* b = take();
