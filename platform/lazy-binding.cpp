@@ -11,7 +11,7 @@
 namespace vexa::platform {
 namespace {
 
-LazyTable* const kTables[] = {&openssl_table, &icu_table};
+LazyTable* const kTables[] = {&openssl_table, &icu_table, &gss_table};
 
 // The libraries are dependencies of the product like any it links; one that
 // cannot be loaded is a broken installation, reported once and clearly.

@@ -41,5 +41,6 @@ struct LazyTable {
 // program exporting its symbols does not offer them to libraries it loads.
 extern LazyTable openssl_table __attribute__((visibility("hidden")));
 extern LazyTable icu_table __attribute__((visibility("hidden")));
+extern LazyTable gss_table __attribute__((visibility("hidden")));
 
 }  // namespace vexa::platform

@@ -3,10 +3,17 @@
 // Ownership of a descriptor moves between the free-descriptor stack
 // (desc_avail), an allocator's `active` word, its size class's partial queue,
 // "nobody" (FULL: every slot is out; the free that makes it PARTIAL again
-// re-registers it) and retirement. Descriptors that other threads may still be
-// reading are only recycled through hazardous free: back onto the partial
-// queue (their queue node may be held by a concurrent dequeue) or onto
-// desc_avail (their link may be held by a concurrent pop). A retired block is
+// re-registers it) and retirement. Only the thread that took a descriptor out
+// of `active` or off the partial queue reserves slots from it; other threads
+// only free into it, and a free raises the count. So the anchor never comes
+// back to a value the reserving thread read before its compare-and-swap, and
+// the 32-bit anchor needs no version tag against ABA. Reserving from one
+// descriptor on several threads at once would need one.
+//
+// Descriptors that other threads may still be reading are only recycled
+// through hazardous free: back onto the partial queue (their queue node may be
+// held by a concurrent dequeue) or onto desc_avail (their link may be held by
+// a concurrent pop, which therefore never sees it pushed back: no ABA there). A retired block is
 // unmapped unless its allocator keeps empty blocks: then it goes into a free
 // slot of the allocator's kept-block array (taken by exchange, so no block is
 // read after another thread took it) and the next new block comes from there.

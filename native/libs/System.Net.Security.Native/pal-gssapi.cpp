@@ -30,6 +30,14 @@ gss_OID_desc kKerberosOid = {sizeof kKerberosOidBytes - 1, kKerberosOidBytes};
 gss_OID_desc kSpnegoOid = {sizeof kSpnegoOidBytes - 1, kSpnegoOidBytes};
 gss_OID_desc kNtlmOid = {sizeof kNtlmOidBytes - 1, kNtlmOidBytes};
 
+// Name types (RFC 2744), built here rather than read from the GSS library's
+// exported objects: a data object cannot be bound at its first use the way a
+// function is, and the library compares name types by value.
+char kUserNameOidBytes[] = "\x2a\x86\x48\x86\xf7\x12\x01\x02\x01\x01";         // 1.2.840.113554.1.2.1.1
+char kHostBasedServiceOidBytes[] = "\x2a\x86\x48\x86\xf7\x12\x01\x02\x01\x04";  // 1.2.840.113554.1.2.1.4
+gss_OID_desc kUserNameOid = {sizeof kUserNameOidBytes - 1, kUserNameOidBytes};
+gss_OID_desc kHostBasedServiceOid = {sizeof kHostBasedServiceOidBytes - 1, kHostBasedServiceOidBytes};
+
 bool same_oid(const gss_OID_desc* a, const gss_OID_desc* b) {
   return a != nullptr && b != nullptr && a->length == b->length && memcmp(a->elements, b->elements, a->length) == 0;
 }
@@ -103,7 +111,7 @@ PALEXPORT uint32_t NetSecurityNative_InitiateCredWithPassword(uint32_t* minorSta
 
 PALEXPORT uint32_t NetSecurityNative_ImportUserName(uint32_t* minorStatus, char* inputName, uint32_t inputNameLen,
                                                     gss_name_t* outputName) {
-  return import_name(minorStatus, inputName, inputNameLen, GSS_C_NT_USER_NAME, outputName);
+  return import_name(minorStatus, inputName, inputNameLen, &kUserNameOid, outputName);
 }
 
 // "service/host" is the managed form of the host-based service name
@@ -112,7 +120,7 @@ PALEXPORT uint32_t NetSecurityNative_ImportPrincipalName(uint32_t* minorStatus, 
                                                          uint32_t inputNameLen, gss_name_t* outputName) {
   char* slash = static_cast<char*>(memchr(inputName, '/', inputNameLen));
   if (slash == nullptr)
-    return import_name(minorStatus, inputName, inputNameLen, GSS_C_NT_HOSTBASED_SERVICE, outputName);
+    return import_name(minorStatus, inputName, inputNameLen, &kHostBasedServiceOid, outputName);
   char* copy = static_cast<char*>(malloc(inputNameLen));
   if (copy == nullptr) {
     *minorStatus = 0;
@@ -120,7 +128,7 @@ PALEXPORT uint32_t NetSecurityNative_ImportPrincipalName(uint32_t* minorStatus, 
   }
   memcpy(copy, inputName, inputNameLen);
   copy[slash - inputName] = '@';
-  uint32_t major = import_name(minorStatus, copy, inputNameLen, GSS_C_NT_HOSTBASED_SERVICE, outputName);
+  uint32_t major = import_name(minorStatus, copy, inputNameLen, &kHostBasedServiceOid, outputName);
   free(copy);
   return major;
 }
