@@ -91,11 +91,14 @@ struct InterpMethod {
   InterpMethod* optimized_imethod;
   uint32_t* patchpoint_data;  // pairs, ended by INTERP_PATCHPOINT_END
   uint32_t init_locals : 1;
-  uint32_t vararg : 1;
-  uint32_t optimized : 1;
   uint32_t needs_thread_attach : 1;
-  uint32_t is_invoke : 1;
   uint32_t is_verbose : 1;
+  // Set when the record is made and never by the transform: threads
+  // translating callers read them while the record is being published, so
+  // publishing leaves these bytes alone.
+  uint8_t vararg;
+  uint8_t optimized;
+  uint8_t is_invoke;
   // What the inliner needs of the method's custom attributes, read once
   // (INTERP_INLINE_ATTRS_*; 0 until then). Read and written atomically: any
   // thread translating a caller may fill it in.

@@ -94,8 +94,9 @@ VexaMemoryManager* publish_lock(InterpMethod* imethod) {
 // Copies what the transform produced: everything but the method, the code
 // hash's link, and the fields other threads set on the record while it was
 // being transformed (the entry from native code, the published flag,
-// whether it runs compiled, its entry count and optimised copy, the
-// inliner's reading of its attributes), which keep the record's own values.
+// whether it runs compiled, its entry count and optimised copy) or read
+// without the lock (the flags set when the record was made, the inliner's
+// reading of its attributes), which keep the record's own values.
 void copy_transform_results(InterpMethod* imethod, const InterpMethod* copy) {
   struct Field {
     size_t offset, size;
@@ -106,7 +107,7 @@ void copy_transform_results(InterpMethod* imethod, const InterpMethod* copy) {
       {offsetof(InterpMethod, code_type), sizeof(int32_t)},
       {offsetof(InterpMethod, entry_count), sizeof(int32_t)},
       {offsetof(InterpMethod, optimized_imethod), sizeof(InterpMethod*)},
-      {offsetof(InterpMethod, inline_attributes), sizeof(uint8_t)},
+      {offsetof(InterpMethod, vararg), 4 * sizeof(uint8_t)},
   };
   auto* to = reinterpret_cast<char*>(imethod);
   auto* from = reinterpret_cast<const char*>(copy);
@@ -117,6 +118,9 @@ void copy_transform_results(InterpMethod* imethod, const InterpMethod* copy) {
   }
   memcpy(to + at, from + at, sizeof(InterpMethod) - at);
 }
+static_assert(offsetof(InterpMethod, optimized) == offsetof(InterpMethod, vararg) + 1 &&
+              offsetof(InterpMethod, is_invoke) == offsetof(InterpMethod, vararg) + 2 &&
+              offsetof(InterpMethod, inline_attributes) == offsetof(InterpMethod, vararg) + 3);
 
 // True when `copy` became the method's code (another thread may have
 // published first).
