@@ -18,28 +18,6 @@
 
 namespace {
 
-struct FrameSearch {
-  int32_t remaining;
-  VexaMethod* method;
-  int32_t il_offset;
-  int32_t native_offset;
-};
-
-// Counts the frames of user code, of native transitions and of dynamic
-// methods (the other wrappers are the runtime's own) and stops at the one
-// `remaining` more frames out.
-bool find_frame(VexaMethod* m, int32_t native_offset, int32_t il_offset, bool, void* data) {
-  auto* search = static_cast<FrameSearch*>(data);
-  const int kind = vexa_method_wrapper_type(m);
-  if (kind != VEXA_WRAPPER_NONE && kind != VEXA_WRAPPER_MANAGED_TO_NATIVE && kind != VEXA_WRAPPER_DYNAMIC_METHOD)
-    return false;
-  if (search->remaining-- > 0) return false;
-  search->method = m;
-  search->il_offset = il_offset;
-  search->native_offset = native_offset;
-  return true;
-}
-
 void store_reference(VexaObject** slot, VexaObject* value) { vexa_gc_wbarrier_generic_store_internal(slot, value); }
 
 }  // namespace
@@ -49,19 +27,14 @@ extern "C" {
 bool ves_icall_System_Diagnostics_StackFrame_GetFrameInfo(int32_t skip, bool need_file_info, VexaObject** method_out,
                                                           VexaObject** file_out, int32_t* il_offset,
                                                           int32_t* native_offset, int32_t* line, int32_t* column) {
-  FrameSearch search{skip, nullptr, 0, 0};
-  vexa_stack_walk(find_frame, &search);
-  if (!search.method) return false;
-  // By IL offset where the walk knows it (interpreted frames have no native
-  // code to map), else by native offset.
-  VexaDomain* domain = vexa_domain_get() ? vexa_domain_get() : vexa_get_root_domain();
-  VexaDebugSourceLocation* location =
-      search.il_offset >= 0
-          ? vexa_debug_lookup_source_location_il(search.method, static_cast<uint32_t>(search.il_offset))
-          : vexa_debug_lookup_source_location(search.method, static_cast<uint32_t>(search.native_offset), domain);
+  VexaRuntimeCallbacks* callbacks = vexa_get_runtime_callbacks();
+  VexaMethod* method = nullptr;
+  VexaDebugSourceLocation* location = nullptr;
+  if (!callbacks || !callbacks->get_frame_info ||
+      !callbacks->get_frame_info(skip, &method, &location, il_offset, native_offset))
+    return false;
   VexaError error;
   error_init(&error);
-  *native_offset = search.native_offset;
   *il_offset = location ? static_cast<int32_t>(location->il_offset) : 0;
   if (need_file_info) {
     *line = location ? static_cast<int32_t>(location->row) : 0;
@@ -71,8 +44,8 @@ bool ves_icall_System_Diagnostics_StackFrame_GetFrameInfo(int32_t skip, bool nee
   }
   vexa_debug_free_source_location(location);
   if (is_ok(&error)) {
-    VexaObjectHandle method = vexa_method_get_object_handle(search.method, nullptr, &error);
-    if (is_ok(&error)) store_reference(method_out, vexa_handle_get(method));
+    VexaObjectHandle reflected = vexa_method_get_object_handle(method, nullptr, &error);
+    if (is_ok(&error)) store_reference(method_out, vexa_handle_get(reflected));
   }
   if (!is_ok(&error)) {
     vexa_error_set_pending_exception_slow(&error);

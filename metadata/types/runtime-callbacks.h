@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include "metadata/diagnostics/debug-info.h"
 #include "metadata/loader/types.h"
 #include "utils/context.h"
 #include "utils/error.h"
@@ -50,7 +51,10 @@ typedef struct VexaRuntimeCallbacks {
   int (*interp_sufficient_stack)(size_t size);
   void (*init_class)(VexaClass* klass);
   VexaObject* (*get_trace)(VexaObject* exc, int32_t skip, int need_file_info);
-  int (*get_frame_info)(VexaObject* exc, int32_t frame_index, void* frame_info);
+  // The skip-th counted frame above the caller: its method, source location
+  // (the caller frees it; null without debug information) and native offset.
+  int (*get_frame_info)(int32_t skip, VexaMethod** method, VexaDebugSourceLocation** location, int32_t* il_offset,
+                        int32_t* native_offset);
   int (*get_cached_class_info)(VexaClass* klass, void* res);
   int (*get_class_from_name)(VexaImage* image, const char* name_space, const char* name, VexaClass** klass);
   void* (*build_imt_trampoline)(VexaVTable* vtable, VexaImtCheckItem** imt_entries, int count, void* fail_trampoline);

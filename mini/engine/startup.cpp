@@ -161,6 +161,10 @@ void fill_runtime_callbacks() {
   callbacks.get_trace = [](VexaObject* exc, int32_t skip, int need_file_info) {
     return vexa_get_trace(exc, skip, need_file_info != 0);
   };
+  callbacks.get_frame_info = [](int32_t skip, VexaMethod** method, VexaDebugSourceLocation** location,
+                                int32_t* il_offset, int32_t* native_offset) -> int {
+    return vexa_get_frame_info(skip, method, location, il_offset, native_offset);
+  };
   callbacks.get_cached_class_info = vexa_aot_get_cached_class_info;
   callbacks.get_class_from_name = vexa_aot_get_class_from_name;
   callbacks.find_jit_info_in_aot = vexa_aot_find_jit_info_by_address;

@@ -171,15 +171,19 @@ bool fill_frame(VexaObject* sf, const TripleFrames& t, bool need_file_info) {
   if (is_plain_method(method) && !set_method_object(sf, t.method ? t.method : method))
     return false;
   set_code_position(sf, t);
+  // Interpreter code is not what the debug information maps: its position
+  // is the IL offset of its own sequence points.
+  int32_t il = t.caller_il;
+  if (il < 0 && t.ji->is_interp)
+    il = vexa_frame_il_offset(t.ji, nullptr, t.native_offset, true);
   VexaDebugSourceLocation* location =
-      t.caller_il >= 0 ? vexa_debug_lookup_source_location_il(method, (uint32_t)t.caller_il)
-                       : vexa_debug_lookup_source_location(method, (uint32_t)t.native_offset, vexa_domain_get());
+      il >= 0 ? vexa_debug_lookup_source_location_il(method, (uint32_t)il)
+              : vexa_debug_lookup_source_location(method, (uint32_t)t.native_offset, vexa_domain_get());
   if (location)
     set_location(sf, location, need_file_info);
-  else if (t.caller_il >= 0)
-    set_value<int32_t>(sf, frame_fields().il_offset, t.caller_il);
   else
-    set_value<int32_t>(sf, frame_fields().il_offset, vexa_frame_il_offset(t.ji, nullptr, t.native_offset, true));
+    set_value<int32_t>(sf, frame_fields().il_offset,
+                       il >= 0 ? il : vexa_frame_il_offset(t.ji, nullptr, t.native_offset, true));
   return true;
 }
 

@@ -134,6 +134,22 @@ bool counts_as_frame(const VexaStackFrameInfo& frame) {
   return kind == VEXA_WRAPPER_NONE || kind == VEXA_WRAPPER_MANAGED_TO_NATIVE || kind == VEXA_WRAPPER_DYNAMIC_METHOD;
 }
 
+// The source location of a counted frame's plain method. Compiled frames map
+// their native offset; interpreted code has no native code the debug
+// information knows, so its IL offset (from the code's sequence points) is
+// mapped instead.
+VexaDebugSourceLocation* frame_source_location(const VexaStackFrameInfo& frame) {
+  if (frame.native_offset < 0) return nullptr;
+  if (frame.type != VEXA_FRAME_INTERP)
+    return vexa_debug_lookup_source_location(frame.method, static_cast<uint32_t>(frame.native_offset),
+                                             vexa_domain_get());
+  VexaSeqPoint point;
+  if (!frame.ji || !frame.ji->seq_points ||
+      !vexa_seq_point_find_prev_by_native_offset(frame.ji->seq_points, frame.native_offset, &point))
+    return nullptr;
+  return vexa_debug_lookup_source_location_il(frame.method, static_cast<uint32_t>(point.il_offset));
+}
+
 }  // namespace
 
 extern "C" {
@@ -355,7 +371,8 @@ void vexa_walk_stack(VexaStackWalk func, int unwind_options, void* user_data) {
   vexa_walk_stack_with_state(func, &state, unwind_options, user_data);
 }
 
-bool vexa_get_frame_info(int32_t skip, VexaMethod** out_method, int32_t* out_native_offset) {
+bool vexa_get_frame_info(int32_t skip, VexaMethod** out_method, VexaDebugSourceLocation** out_location, int32_t*,
+                         int32_t* out_native_offset) {
   vexa_assert_text(skip >= 0, "skip >= 0");
   VexaJitTlsData* jit_tls = vexa_tls_get_jit_tls();
   if (!jit_tls)
@@ -384,6 +401,7 @@ bool vexa_get_frame_info(int32_t skip, VexaMethod** out_method, int32_t* out_nat
     // unwind replaced them with the caller's).
     *out_method = frame.actual_method ? frame.actual_method
                                       : actual_method_of(frame, &ctx, VEXA_UNWIND_LOOKUP_ACTUAL_METHOD);
+    *out_location = frame_source_location(frame);
     *out_native_offset = frame.native_offset;
     return true;
   }

@@ -7,6 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "metadata/diagnostics/debug-info.h"
 #include "mini/engine/seams/jit-thread-state.h"
 #include "mini/amd64/exceptions.h"
 #include "mini/base/jit-info.h"
@@ -113,8 +114,11 @@ void vexa_runtime_walk_stack_with_ctx(VexaStackWalk func, VexaContext* start_ctx
 void vexa_walk_stack_with_state(VexaStackWalk func, VexaUnwindState* state, int unwind_options, void* user_data);
 void vexa_walk_stack(VexaStackWalk func, int unwind_options, void* user_data);
 // The skip-th counted managed frame above the caller; a frame of shared
-// generic code answers the instantiation it runs for.
-bool vexa_get_frame_info(int32_t skip, VexaMethod** out_method, int32_t* out_native_offset);
+// generic code answers the instantiation it runs for. `out_location` gets the
+// frame's source location (freed with vexa_debug_free_source_location; null
+// without debug information); `il_offset` is not written.
+bool vexa_get_frame_info(int32_t skip, VexaMethod** out_method, VexaDebugSourceLocation** out_location,
+                         int32_t* il_offset, int32_t* out_native_offset);
 
 // The IL offset of the sequence point at or before a native offset, or -1;
 // a crash walk reads only the JIT info's own points.

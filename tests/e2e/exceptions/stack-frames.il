@@ -3,6 +3,9 @@
 // frame of the running method carries this file and the line of the call
 // that made it, and an exception's trace, read with file information, names
 // the throwing method with the line of its throw, then its caller.
+// Interpreted frames give the same lines (their code has no native offsets
+// the debug information maps).
+// rows: plain gc-debug no-inline interp interp-optimised
 // options: --debug
 // expect-exit: 0
 // expect-stdout: caller frame ok

@@ -11,6 +11,7 @@
 
 #include "fake-sgen-client.h"
 #include "frames.h"
+#include "metadata/diagnostics/debug-registry.h"
 #include "metadata/marshal/marshal.h"
 #include "mini/engine/frames/signals.h"
 #include "mini/engine/frames/thread-dump-walker.h"
@@ -289,7 +290,10 @@ FrameInfoSeen* frame_info_seen;
 void frame_info_from_native(void*) {
   for (int skip = 0; skip < 3; ++skip) {
     int32_t offset;
-    frame_info_seen->found[skip] = vexa_get_frame_info(skip, &frame_info_seen->method[skip], &offset);
+    VexaDebugSourceLocation* location = nullptr;
+    frame_info_seen->found[skip] =
+        vexa_get_frame_info(skip, &frame_info_seen->method[skip], &location, nullptr, &offset);
+    vexa_debug_free_source_location(location);
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "eglib/glib.h"
 #include "host-runtime-tests.h"
+#include "metadata/diagnostics/debug-registry.h"
 #include "metadata/loader/domain.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-invoke.h"
@@ -78,8 +79,10 @@ void frame_info_from_native() {
   for (int32_t skip = 0; skip < 4; ++skip) {
     VexaMethod* method = nullptr;
     int32_t offset = -1;
-    if (!vexa_get_frame_info(skip, &method, &offset))
+    VexaDebugSourceLocation* location = nullptr;
+    if (!vexa_get_frame_info(skip, &method, &location, nullptr, &offset))
       break;
+    vexa_debug_free_source_location(location);
     char* name = vexa_method_full_name(method, true);
     frame_info_methods.push_back(name ? name : "(null)");
     vexaeg_g_free(name);
