@@ -125,12 +125,13 @@ void fold_scaled_index(VexaInst* shift) {
 void fold_displacement(VexaInst* lea) {
   int d = lea->dreg;
   VexaInst* add = next_real(lea);
-  if (!is_vreg(d) || !add || (add->opcode != OP_ADD_IMM && add->opcode != OP_LADD_IMM) || add->sreg1 != d)
+  if (!add || (add->opcode != OP_ADD_IMM && add->opcode != OP_LADD_IMM) || add->sreg1 != d)
     return;
   int64_t disp = lea->inst_imm + add->inst_imm;
   if (!fits_disp(add->inst_imm) || !fits_disp(disp) || flags_read_after(add))
     return;
-  if (add->dreg != d && !dead_after(add, d))
+  // Into another register, the LEA's own result must have had no other reader.
+  if (add->dreg != d && (!is_vreg(d) || !dead_after(add, d)))
     return;
   lea->dreg = add->dreg;
   lea->inst_imm = disp;

@@ -172,6 +172,8 @@ TEST(Peephole, PassOneFoldsScaledIndexAddresses) {
        "  R16 <- x86_lea H3 R17 imm=32 backend=2\n  H0 <- move R16\n"},
       {"a LEA takes a following constant", "  R16 <- x86_lea H3 H6 imm=8 backend=1\n  R16 <- add_imm R16 imm=-4\n  H0 <- move R16\n",
        "  R16 <- x86_lea H3 H6 imm=4 backend=1\n  H0 <- move R16\n"},
+      {"a LEA in a hard register takes a constant in place", "  H0 <- x86_lea H3 H6 backend=1\n  H0 <- long_add_imm H0 imm=8\n",
+       "  H0 <- x86_lea H3 H6 imm=8 backend=1\n"},
       {"shifted value redefined before any other read",
        "  R16 <- long_shl_imm H6 imm=2\n  R17 <- long_add H3 R16\n  R16 <- iconst 0\n  [R17+0] <- storei4_membase_reg R16\n",
        "  R16 <- x86_lea H3 H6 backend=2\n  R17 <- iconst 0\n  [R16+0] <- storei4_membase_reg R17\n"},
@@ -194,6 +196,7 @@ TEST(Peephole, PassOneFoldsScaledIndexAddresses) {
       {"32-bit shift then sign extension",
        "  R16 <- int_shl_imm R17 imm=2\n  R18 <- sext_i4 R16\n  R19 <- long_add R20 R18\n"},
       {"displacement past 32 bits", "  R16 <- x86_lea R17 R18 imm=8 backend=1\n  R16 <- long_add_imm R16 imm=2147483644\n"},
+      {"hard-register LEA added into another register", "  H0 <- x86_lea H3 H6 backend=1\n  H1 <- add_imm H0 imm=4\n"},
       {"LEA result read again", "  R16 <- x86_lea R17 R18 backend=1\n  R19 <- add_imm R16 imm=4\n  [R19+0] <- storei8_membase_reg R16\n"},
   };
   for (const auto& k : kept) {
