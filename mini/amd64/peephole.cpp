@@ -7,7 +7,8 @@
 // 32-bit compare of a slot just stored compares the stored register; after a
 // self-XOR, following stores of a zero immediate store the zeroed register;
 // then reloads of double locals within the block become copies of the vreg
-// that holds the value.
+// that holds the value. Before these rules, shift-and-add element addresses
+// become one scaled-index LEA (address-folding.cpp).
 //
 // pass 2: a zero constant becomes the shorter 32-bit self-XOR (which clears
 // the whole register) unless the next instruction reads the carry flag; a
@@ -183,6 +184,7 @@ void run(VexaBasicBlock* bb, Rule rule) {
 extern "C" {
 
 void vexa_arch_peephole_pass_1(VexaCompile* cfg, VexaBasicBlock* bb) {
+  vexa_arch_fold_addresses(cfg, bb);
   run(bb, pass1_ins);
   vexa_arch_forward_float_slots(cfg, bb);
 }

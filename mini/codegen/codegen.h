@@ -46,6 +46,10 @@ void vexa_arch_peephole_pass_2(VexaCompile* cfg, VexaBasicBlock* bb);
 // Reloads of double locals within a block read the vreg that holds
 // the value (float-slot-forwarding.cpp); part of peephole pass 1.
 void vexa_arch_forward_float_slots(VexaCompile* cfg, VexaBasicBlock* bb);
+// Shift-and-add element addresses become one scaled-index LEA, and a constant
+// added to a LEA joins its displacement (address-folding.cpp); part of
+// peephole pass 1.
+void vexa_arch_fold_addresses(VexaCompile* cfg, VexaBasicBlock* bb);
 
 #ifdef __cplusplus
 }

@@ -152,6 +152,59 @@ TEST(Peephole, PassOne) {
   run_table(vexa_arch_peephole_pass_1, rows, std::size(rows));
 }
 
+// Element addresses: a shift (or multiply by 2, 4, 8) and a 64-bit add become
+// one scaled-index LEA, and a constant added to a LEA joins its displacement.
+TEST(Peephole, PassOneFoldsScaledIndexAddresses) {
+  // Base and index are hard registers here so that the printer's renumbering
+  // of vregs keeps them apart.
+  static const Row folded[] = {
+      {"shift then add", "  R16 <- long_shl_imm H6 imm=2\n  H0 <- long_add H3 R16\n", "  H0 <- x86_lea H3 H6 backend=2\n"},
+      {"shifted value as the first operand", "  R16 <- shl_imm H6 imm=1\n  H0 <- long_add R16 H3\n",
+       "  H0 <- x86_lea H3 H6 backend=1\n"},
+      {"multiply by 8", "  R16 <- long_mul_imm H6 imm=8\n  il_seq_point il=0\n  H0 <- long_add H3 R16\n",
+       "  il_seq_point il=0\n  H0 <- x86_lea H3 H6 backend=3\n"},
+      {"then a constant: displacement",
+       "  R16 <- long_shl_imm H6 imm=3\n  R17 <- long_add H3 R16\n  H0 <- long_add_imm R17 imm=32\n"
+       "  H1 <- loadi4_membase [H0+0]\n",
+       "  H0 <- x86_lea H3 H6 imm=32 backend=3\n  H1 <- loadi4_membase [H0+0]\n"},
+      // The in-place form of a two-dimensional array's element address.
+      {"in place", "  R16 <- long_shl_imm R16 imm=2\n  R17 <- long_add R16 H3\n  R17 <- long_add_imm R17 imm=32\n  H0 <- move R17\n",
+       "  R16 <- x86_lea H3 R17 imm=32 backend=2\n  H0 <- move R16\n"},
+      {"a LEA takes a following constant", "  R16 <- x86_lea H3 H6 imm=8 backend=1\n  R16 <- add_imm R16 imm=-4\n  H0 <- move R16\n",
+       "  R16 <- x86_lea H3 H6 imm=4 backend=1\n  H0 <- move R16\n"},
+      {"a LEA in a hard register takes a constant in place", "  H0 <- x86_lea H3 H6 backend=1\n  H0 <- long_add_imm H0 imm=8\n",
+       "  H0 <- x86_lea H3 H6 imm=8 backend=1\n"},
+      {"shifted value redefined before any other read",
+       "  R16 <- long_shl_imm H6 imm=2\n  R17 <- long_add H3 R16\n  R16 <- iconst 0\n  [R17+0] <- storei4_membase_reg R16\n",
+       "  R16 <- x86_lea H3 H6 backend=2\n  R17 <- iconst 0\n  [R16+0] <- storei4_membase_reg R17\n"},
+  };
+  run_table(vexa_arch_peephole_pass_1, folded, std::size(folded));
+
+  // Where it must not apply: each block comes out as it went in.
+  static const char* const kept[][2] = {
+      {"scale 16", "  R16 <- long_shl_imm R17 imm=4\n  R18 <- long_add R19 R16\n"},
+      {"multiply by 3", "  R16 <- long_mul_imm R17 imm=3\n  R18 <- long_add R19 R16\n"},
+      {"shifted value read again",
+       "  R16 <- long_shl_imm R17 imm=2\n  R18 <- long_add R19 R16\n  [R18+0] <- storei8_membase_reg R16\n"},
+      {"shifted value as a later store's base",
+       "  R16 <- long_shl_imm R17 imm=2\n  R18 <- long_add R19 R16\n  [R16+8] <- storei8_membase_reg R18\n"},
+      {"shifted value passed to a call", "  R16 <- long_shl_imm R17 imm=2\n  R18 <- long_add R19 R16\n  voidcall arg=H7:R16\n"},
+      {"shift into a hard register", "  H1 <- long_shl_imm R16 imm=2\n  R17 <- long_add R18 H1\n"},
+      {"index changed between shift and add",
+       "  R16 <- long_shl_imm R17 imm=2\n  R17 <- iconst 1\n  R18 <- long_add R19 R16\n"},
+      {"32-bit shift", "  R16 <- int_shl_imm R17 imm=2\n  R18 <- long_add R19 R16\n"},
+      {"32-bit shift then sign extension",
+       "  R16 <- int_shl_imm R17 imm=2\n  R18 <- sext_i4 R16\n  R19 <- long_add R20 R18\n"},
+      {"displacement past 32 bits", "  R16 <- x86_lea R17 R18 imm=8 backend=1\n  R16 <- long_add_imm R16 imm=2147483644\n"},
+      {"hard-register LEA added into another register", "  H0 <- x86_lea H3 H6 backend=1\n  H1 <- add_imm H0 imm=4\n"},
+      {"LEA result read again", "  R16 <- x86_lea R17 R18 backend=1\n  R19 <- add_imm R16 imm=4\n  [R19+0] <- storei8_membase_reg R16\n"},
+  };
+  for (const auto& k : kept) {
+    const Row row{k[0], k[1], k[1]};
+    run_table(vexa_arch_peephole_pass_1, &row, 1);
+  }
+}
+
 // Reloads of double locals within a block: V0 is followed; V1 is
 // address-taken, V2 volatile, V4 shares its bytes with V3.
 TEST(Peephole, FloatSlotForwarding) {

@@ -133,6 +133,34 @@ TEST(IntegerExec, ExtensionsAndMoves) {
       kInputs, {3});
 }
 
+// Shift-and-add address arithmetic that the peephole pass folds into one LEA
+// (checked in the allocated block) wraps exactly as the separate instructions do.
+TEST(IntegerExec, FoldedScaledIndexAddresses) {
+  const std::vector<Row> rows = {
+      {"  R19 <- long_shl_imm R17 imm=3\n  R18 <- long_add R16 R19\n", false,
+       [](int64_t a, int64_t b) { return (int64_t)(u(a) + (u(b) << 3)); }},
+      {"  R19 <- long_mul_imm R17 imm=4\n  R20 <- long_add R19 R16\n  R18 <- long_add_imm R20 imm=-32\n", false,
+       [](int64_t a, int64_t b) { return (int64_t)(u(a) + u(b) * 4 - 32); }},
+      {"  R17 <- shl_imm R17 imm=1\n  R18 <- long_add R17 R16\n  R18 <- add_imm R18 imm=2147483647\n", false,
+       [](int64_t a, int64_t b) { return (int64_t)(u(a) + u(b) * 2 + 2147483647u); }},
+  };
+  for (const Row& row : rows) {
+    JitUnit u;
+    ASSERT_EQ(u.build(binary_function(row.body)), "") << row.body;
+    int leas = 0, others = 0;
+    for (VexaInst* ins = u.block(0)->code; ins; ins = ins->next) {
+      leas += ins->opcode == OP_X86_LEA;
+      others += ins->opcode == OP_LSHL_IMM || ins->opcode == OP_SHL_IMM || ins->opcode == OP_LMUL_IMM ||
+                ins->opcode == OP_LADD || ins->opcode == OP_LADD_IMM || ins->opcode == OP_ADD_IMM;
+    }
+    EXPECT_EQ(leas, 1) << row.body;
+    EXPECT_EQ(others, 0) << row.body;
+    for (int64_t a : kInputs)
+      for (int64_t b : kInputs)
+        EXPECT_EQ(run2(u, a, b), row.ref(a, b)) << row.body << " a=" << a << " b=" << b;
+  }
+}
+
 TEST(IntegerExec, Constants) {
   for (int64_t v : {0LL, 1LL, -1LL, 0xFFFFFFFFLL, 0x100000000LL, (long long)kI64Min, 0x7FFFFFFFLL, -0x80000000LL}) {
     JitUnit unit;
