@@ -77,6 +77,10 @@ void register_tramp_info(VexaTrampInfo* info, VexaMemoryManager* mem_manager) {
     tramp_infos = vexaeg_g_slist_prepend(tramp_infos, copy);
   } else if (copy->uw_info || copy->method) {
     enter_into_jit_info_table(copy, mem_manager);
+  } else if (!mem_manager) {
+    // Nothing can find a stub with neither unwind information nor a method,
+    // so nothing keeps its heap copy (a memory manager's copy goes with it).
+    vexa_tramp_info_free(copy);
   }
   vexa_tramp_info_free(info);
 }

@@ -1,6 +1,7 @@
 // Code memory: every code manager cuts its chunks from the one reserved
 // region (so rel32 always reaches) with methods 16-aligned; stub descriptors
-// registered before the root domain wait for start-up and are then findable;
+// registered before the root domain wait for start-up and are then findable,
+// later ones are entered at once or, when nothing could use them, dropped;
 // direct-jump sites are repointed once through the back end's patcher.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "engine-fixture.h"
 #include "fake-codegen-backend.h"
+#include "metadata/loader/domain.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/typesystem/attached-thread.h"
@@ -83,6 +85,53 @@ TEST(CodeMemory, StubsRegisteredBeforeStartUpAreEnteredThen) {
   vexaeg_g_free(text);
   int not_code;
   EXPECT_EQ(vexa_get_method_from_ip(&not_code), nullptr);
+}
+
+// Makes a stand-in root domain current for the scope, as after start-up.
+class RootDomainScope {
+ public:
+  RootDomainScope() : previous_(vexa_get_root_domain()) { vexa_domain_set_root(&domain_); }
+  ~RootDomainScope() { vexa_domain_set_root(previous_); }
+
+ private:
+  VexaDomain domain_{};
+  VexaDomain* previous_;
+};
+
+// After start-up a stub that a stack walk can use (unwind information or a
+// method) enters the table at once; one with neither is dropped whole, which
+// LeakSanitizer checks at exit.
+TEST(CodeMemory, StubsRegisteredAfterStartUpAreEnteredAtOnceOrDropped) {
+  engine_test::runtime_tables();
+  VexaMethod* method = vexa_class_get_method_from_name(engine_test::fixture_class("E.Natives"), "Hello", 0);
+  ASSERT_NE(method, nullptr);
+  RootDomainScope root;
+  struct Case {
+    const char* name;
+    bool unwind_ops;
+    bool with_method;
+    bool findable;
+  };
+  for (const Case& c : {Case{"late_unwind_tramp", true, false, true}, Case{"late_method_tramp", false, true, true},
+                        Case{"late_bare_tramp", false, false, false}}) {
+    SCOPED_TRACE(c.name);
+    uint8_t* code = static_cast<uint8_t*>(vexa_global_codeman_reserve(16));
+    GSList* ops =
+        c.unwind_ops ? vexaeg_g_slist_append(nullptr, vexa_create_unwind_op(1, DW_CFA_def_cfa_offset, 0, 16)) : nullptr;
+    VexaTrampInfo* info = vexa_tramp_info_create(c.name, code, 16, nullptr, ops);
+    if (c.with_method)
+      info->method = method;
+    vexa_tramp_info_register(info, nullptr);
+    VexaJitInfo* ji = vexa_jit_info_table_find_internal(code + 1, 0, 1);
+    if (!c.findable) {
+      EXPECT_EQ(ji, nullptr);
+      continue;
+    }
+    ASSERT_NE(ji, nullptr);
+    EXPECT_TRUE(ji->is_trampoline);
+    EXPECT_STREQ(ji->d.tramp_info->name, c.name);
+    EXPECT_EQ(ji->d.tramp_info->method, c.with_method ? method : nullptr);
+  }
 }
 
 TEST(CodeMemory, JumpSitesArePatchedOnceToTheNewTarget) {
