@@ -307,23 +307,13 @@ bool Run::ensure_transformed(InterpMethod* imethod, VexaError* error) {
   return false;
 }
 
-// A call through a null function pointer fails with the text compiled code
-// gives when the call faults.
-VexaObject* null_call_exception() {
-  return vexa_exception_from_name_msg(vexa_get_corlib(), "System", "NullReferenceException",
-                                      "Object reference not set to an instance of an object");
-}
-
-bool is_indirect_call(int opcode) { return opcode == VINT_CALLI || opcode == VINT_CALLI_NAT; }
-
 // The runtime's exception for a failure the loop detected; null when it
 // cannot be made.
 VexaObject* fault_exception(InterpFaultKind kind, InterpMethod* imethod, int opcode, VexaError* error) {
   // The runtime's exception classes live in the core library.
   if (!vexa_get_corlib()) return nullptr;
   switch (kind) {
-    case INTERP_FAULT_NULL_REFERENCE:
-      return is_indirect_call(opcode) ? null_call_exception() : vexa_get_exception_null_reference();
+    case INTERP_FAULT_NULL_REFERENCE: return interp_null_reference_exception();
     case INTERP_FAULT_DIVIDE_BY_ZERO: return vexa_get_exception_divide_by_zero();
     case INTERP_FAULT_OVERFLOW: return vexa_get_exception_overflow();
     case INTERP_FAULT_ARITHMETIC: return vexa_get_exception_arithmetic();
@@ -524,12 +514,6 @@ void Run::exec(InterpFrame* frame) {
   do {                                    \
     raise(kind, frame, ip);               \
     goto resume;                          \
-  } while (0)
-// A null function pointer at an indirect call.
-#define RAISE_NULL_CALL()                                     \
-  do {                                                        \
-    raise(INTERP_FAULT_NULL_REFERENCE, frame, ip, opcode);    \
-    goto resume;                                              \
   } while (0)
 #define RAISE_ERROR()                                   \
   do {                                                  \
@@ -1492,7 +1476,7 @@ void Run::exec(InterpFrame* frame) {
       case VINT_VEXA_ENABLE_GCTRANS: gc_transition_ = true; ip += 1; break;
       case VINT_CALLI_NAT: {
         void* addr = LOC(void*, ip[2]);
-        if (!addr) RAISE_NULL_CALL();
+        if (!addr) RAISE(INTERP_FAULT_NULL_REFERENCE);
         void** items = frame->imethod->data_items;
         auto* callee = ip[5] == 0xFFFF ? nullptr : static_cast<InterpMethod*>(items[ip[5]]);
         frame->ip = ip + 8;
@@ -1532,7 +1516,7 @@ void Run::exec(InterpFrame* frame) {
       case VINT_CALLI: {
         uintptr_t pointer = LOC(uintptr_t, ip[2]);
         auto* target = reinterpret_cast<InterpMethod*>(pointer & ~static_cast<uintptr_t>(1));
-        if (!target) RAISE_NULL_CALL();
+        if (!target) RAISE(INTERP_FAULT_NULL_REFERENCE);
         if (pointer & 1) {
           auto* obj = LOC(VexaObject*, ip[3]);
           if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
