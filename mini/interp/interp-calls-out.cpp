@@ -39,6 +39,7 @@
 #include "mini/engine/jit-runtime-invoke.h"
 #include "mini/engine/seams/jit-thread-state.h"
 #include "mini/amd64/interp-transitions.h"
+#include "mini/interp/interp-exceptions.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-types.h"
 #include "utils/assert-text.h"
@@ -159,7 +160,7 @@ void do_jit_call(ThreadContext* context, stackval* ret, stackval* args, InterpFr
   if (sig->hasthis) {
     obj = args[0].p;
     if (!obj) {
-      vexa_error_set_exception_instance(error, vexa_get_exception_null_reference());
+      vexa_error_set_exception_instance(error, interp_null_reference_exception());
       return;
     }
   }

@@ -25,6 +25,7 @@
 #include "mini/base/ee-callbacks.h"
 #include "mini/engine/icall-wrappers.h"
 #include "mini/engine/seams/jit-icall.h"
+#include "mini/interp/interp-exceptions.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-types.h"
 #include "mini/interp/transform-driver.h"
@@ -189,7 +190,7 @@ InterpMethod* interp_delegate_call_target(uint8_t* args, VexaMethodSignature* cs
     VexaObject* receiver;
     memcpy(&receiver, args + 8, sizeof receiver);
     if (!receiver) {
-      vexa_error_set_exception_instance(error, vexa_get_exception_null_reference());
+      vexa_error_set_exception_instance(error, interp_null_reference_exception());
       return nullptr;
     }
     target = get_virtual_method(static_cast<InterpMethod*>(del->interp_method), receiver->vtable, error);

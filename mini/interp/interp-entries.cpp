@@ -43,6 +43,7 @@
 #include "mini/amd64/exceptions.h"
 #include "mini/base/ee-callbacks.h"
 #include "mini/interp/interp-exec.h"
+#include "mini/interp/interp-exceptions.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-types.h"
 #include "mini/interp/transform-driver.h"
@@ -245,7 +246,7 @@ VexaObject* interp_fault_exception(InterpRunFault* fault) {
   if (fault->exception) return fault->exception;
   switch (fault->kind) {
     case INTERP_FAULT_NONE: return nullptr;
-    case INTERP_FAULT_NULL_REFERENCE: return vexa_get_exception_null_reference();
+    case INTERP_FAULT_NULL_REFERENCE: return interp_null_reference_exception();
     case INTERP_FAULT_DIVIDE_BY_ZERO: return vexa_get_exception_divide_by_zero();
     case INTERP_FAULT_OVERFLOW: return vexa_get_exception_overflow();
     case INTERP_FAULT_ARITHMETIC: return vexa_get_exception_arithmetic();

@@ -258,12 +258,17 @@ extern "C" {
 
 // --- Throwing ------------------------------------------------------------------------
 
+VexaObject* interp_null_reference_exception(void) {
+  return vexa_exception_from_name_msg(vexa_get_corlib(), "System", "NullReferenceException",
+                                      "Object reference not set to an instance of an object");
+}
+
 void interp_throw(ThreadContext* context, VexaObject* exception, InterpFrame* frame, const uint16_t* ip, bool rethrow) {
   if (ip) frame->ip = ip + 1;
-  if (!exception) {
-    VexaDomain* domain = vexa_get_root_domain();
-    exception = domain && domain->null_reference_ex ? domain->null_reference_ex : vexa_get_exception_null_reference();
-  }
+  // A null object, like the domain's preallocated exception, is raised as a
+  // new NullReferenceException with its message.
+  VexaDomain* domain = vexa_get_root_domain();
+  if (!exception || (domain && exception == domain->null_reference_ex)) exception = interp_null_reference_exception();
   VexaGCHandle thrown = nullptr;
   if (!is_exception(exception)) {
     // Clauses of assemblies that ask for it see a non-exception wrapped.

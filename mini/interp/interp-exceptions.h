@@ -27,6 +27,10 @@ void interp_fill_jit_info(VexaJitInfo* ji, InterpMethod* imethod, int code_units
 
 // --- Throwing -------------------------------------------------------------------
 
+// A new NullReferenceException for a null reference the interpreter met,
+// with the message compiled code gives for the same fault.
+VexaObject* interp_null_reference_exception(void);
+
 // Dispatches `exception` (null: a NullReferenceException) raised in `frame`
 // at instruction `ip` (null when the frame's code has not started: its
 // clauses are not searched). The first pass records the trace and finds the

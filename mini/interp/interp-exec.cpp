@@ -307,23 +307,13 @@ bool Run::ensure_transformed(InterpMethod* imethod, VexaError* error) {
   return false;
 }
 
-// A call through a null function pointer fails with the text compiled code
-// gives when the call faults.
-VexaObject* null_call_exception() {
-  return vexa_exception_from_name_msg(vexa_get_corlib(), "System", "NullReferenceException",
-                                      "Object reference not set to an instance of an object");
-}
-
-bool is_indirect_call(int opcode) { return opcode == VINT_CALLI || opcode == VINT_CALLI_NAT; }
-
 // The runtime's exception for a failure the loop detected; null when it
 // cannot be made.
 VexaObject* fault_exception(InterpFaultKind kind, InterpMethod* imethod, int opcode, VexaError* error) {
   // The runtime's exception classes live in the core library.
   if (!vexa_get_corlib()) return nullptr;
   switch (kind) {
-    case INTERP_FAULT_NULL_REFERENCE:
-      return is_indirect_call(opcode) ? null_call_exception() : vexa_get_exception_null_reference();
+    case INTERP_FAULT_NULL_REFERENCE: return interp_null_reference_exception();
     case INTERP_FAULT_DIVIDE_BY_ZERO: return vexa_get_exception_divide_by_zero();
     case INTERP_FAULT_OVERFLOW: return vexa_get_exception_overflow();
     case INTERP_FAULT_ARITHMETIC: return vexa_get_exception_arithmetic();
@@ -525,12 +515,6 @@ void Run::exec(InterpFrame* frame) {
     raise(kind, frame, ip);               \
     goto resume;                          \
   } while (0)
-// A null function pointer at an indirect call.
-#define RAISE_NULL_CALL()                                     \
-  do {                                                        \
-    raise(INTERP_FAULT_NULL_REFERENCE, frame, ip, opcode);    \
-    goto resume;                                              \
-  } while (0)
 #define RAISE_ERROR()                                   \
   do {                                                  \
     raise(INTERP_FAULT_ERROR, frame, ip, 0, &error);    \
@@ -579,6 +563,30 @@ void Run::exec(InterpFrame* frame) {
     frame = child;
     locals = reinterpret_cast<uint8_t*>(frame->stack);
     ip = target->code;
+    return true;
+  };
+
+  // A tail call: `target` takes over this frame, its arguments (`size`
+  // bytes at `args`) moved to the frame's start; its result goes where this
+  // frame's would. False when the exception it raised is pending.
+  auto tail_call = [&](InterpMethod* target, uint16_t args, uint16_t size) {
+    if (!ensure_transformed(target, &error)) {
+      raise(INTERP_FAULT_ERROR, frame, ip, 0, &error);
+      return false;
+    }
+    uint8_t* end = locals + target->alloca_size;
+    if (end >= context_->stack_end) {
+      context_->stack_end = context_->stack_real_end;
+      raise(INTERP_FAULT_STACK_OVERFLOW, frame, ip);
+      return false;
+    }
+    memmove(locals, locals + args, size);
+    raise_tail_call(frame->imethod, target);
+    frame->imethod = target;
+    if (frame == unmoved_frame_) unmoved_frame_ = nullptr;
+    context_->stack_pointer = end;
+    ip = target->code;
+    if (vexa_polling_required) vexa_threads_state_poll();
     return true;
   };
 
@@ -1346,23 +1354,32 @@ void Run::exec(InterpFrame* frame) {
         if (!call_into(target, ip[2], ip[1], ip + 6)) goto resume;
         break;
       }
-      // A tail call: the callee takes over this frame, its arguments moved to
-      // the frame's start; its result goes where this frame's would.
       case VINT_TAILCALL: {
         auto* target = static_cast<InterpMethod*>(__atomic_load_n(&frame->imethod->data_items[ip[2]], __ATOMIC_RELAXED));
-        if (!ensure_transformed(target, &error)) RAISE_ERROR();
-        uint8_t* end = locals + target->alloca_size;
-        if (end >= context_->stack_end) {
-          context_->stack_end = context_->stack_real_end;
-          RAISE(INTERP_FAULT_STACK_OVERFLOW);
+        if (!tail_call(target, ip[1], ip[3])) goto resume;
+        break;
+      }
+      // A virtual tail call: the override for the class of `this` takes over
+      // the frame; a value type's gets the boxed value's address as `this`.
+      case VINT_TAILCALL_VIRT: {
+        auto* obj = LOC(VexaObject*, ip[1]);
+        if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        auto* declared = static_cast<InterpMethod*>(__atomic_load_n(&frame->imethod->data_items[ip[2]], __ATOMIC_RELAXED));
+        InterpMethod* target = get_virtual_method_fast(declared, obj->vtable, static_cast<int16_t>(ip[4]), &error);
+        if (!target) RAISE_ERROR();
+        if (runs_compiled(target)) {
+          // Compiled code cannot take this frame over: it is called, and its
+          // result is this frame's.
+          frame->ip = ip + 5;
+          do_jit_call(context_, frame->retval, reinterpret_cast<stackval*>(locals + ip[1]), frame, target, &error);
+          if (!is_ok(&error)) RAISE_ERROR();
+          frame->ip = nullptr;
+          frame_data_allocator_pop(&context_->data_stack, frame);
+          goto do_return;
         }
-        memmove(locals, locals + ip[1], ip[3]);
-        raise_tail_call(frame->imethod, target);
-        frame->imethod = target;
-        if (frame == unmoved_frame_) unmoved_frame_ = nullptr;
-        context_->stack_pointer = end;
-        ip = target->code;
-        if (vexa_polling_required) vexa_threads_state_poll();
+        if (m_class_is_valuetype(target->method->klass))
+          SET(uint8_t*, ip[1], reinterpret_cast<uint8_t*>(obj) + VEXA_OBJECT_HEADER_SIZE);
+        if (!tail_call(target, ip[1], ip[3])) goto resume;
         break;
       }
       // jmp: the target takes over this frame with its arguments as they are.
@@ -1492,7 +1509,7 @@ void Run::exec(InterpFrame* frame) {
       case VINT_VEXA_ENABLE_GCTRANS: gc_transition_ = true; ip += 1; break;
       case VINT_CALLI_NAT: {
         void* addr = LOC(void*, ip[2]);
-        if (!addr) RAISE_NULL_CALL();
+        if (!addr) RAISE(INTERP_FAULT_NULL_REFERENCE);
         void** items = frame->imethod->data_items;
         auto* callee = ip[5] == 0xFFFF ? nullptr : static_cast<InterpMethod*>(items[ip[5]]);
         frame->ip = ip + 8;
@@ -1532,7 +1549,7 @@ void Run::exec(InterpFrame* frame) {
       case VINT_CALLI: {
         uintptr_t pointer = LOC(uintptr_t, ip[2]);
         auto* target = reinterpret_cast<InterpMethod*>(pointer & ~static_cast<uintptr_t>(1));
-        if (!target) RAISE_NULL_CALL();
+        if (!target) RAISE(INTERP_FAULT_NULL_REFERENCE);
         if (pointer & 1) {
           auto* obj = LOC(VexaObject*, ip[3]);
           if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);

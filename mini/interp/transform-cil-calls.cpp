@@ -320,14 +320,16 @@ bool Translator::call(Reader& r, bool is_virtual) {
   int dreg = push_call_result(tsig);
   int frame = call_frame_var(td_, dreg, base);
   if (through_delegate) return delegate_invoke(tsig, dreg, frame, arg_list);
-  if (!dispatch && !compiled && after_tail_ && tail_call_fits(target)) {
-    // The callee takes over this frame: its arguments move to the frame's
+  if (!compiled && after_tail_ && tail_call_fits(target)) {
+    // The callee (for a virtual call, the override for the class of
+    // `this`) takes over this frame: its arguments move to the frame's
     // start. The `ret` after the call is never reached.
-    InterpIrInst* ins = interp_add_ins(td_, VINT_TAILCALL);
+    InterpIrInst* ins = interp_add_ins(td_, dispatch ? VINT_TAILCALL_VIRT : VINT_TAILCALL);
     ins->sregs[0] = frame;
     ins->info.call_info = arg_list;
     ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
     ins->data[1] = static_cast<uint16_t>(args_size);
+    if (dispatch) ins->data[2] = static_cast<uint16_t>(slot);
     return true;
   }
   InterpIrInst* ins = interp_add_ins(td_, dispatch ? VINT_CALLVIRT_FAST : compiled ? VINT_VEXA_JIT_CALL : VINT_CALL);

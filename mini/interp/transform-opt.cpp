@@ -162,6 +162,7 @@ bool has_listed_args(const InterpIrInst* ins) {
     case VINT_CALLI_NAT:
     case VINT_CALL_VARARG:
     case VINT_TAILCALL:
+    case VINT_TAILCALL_VIRT:
     case VINT_VEXA_JIT_CALL:
     case VINT_NEWOBJ:
     case VINT_NEWOBJ_SLOW:

@@ -92,6 +92,7 @@ TEST_F(InterpCallsOut, IntegerStructAndReferenceResults) {
       {"ThroughReference", {}, 77, false},
       {"Instance", {}, 42, false},
       {"Virtual", {}, 12, false},
+      {"TailVirtual", {}, 12, false},
       {"Ten", {}, 4321 + 10000 * (5 + 6 + 7 + 8 + 9 + 10), false},
       // Into native functions through platform invokes.
       {"NativeAdd", {i4(1000), i4(234)}, 1234, false},

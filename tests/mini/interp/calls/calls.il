@@ -294,6 +294,25 @@
       add
       ret
     }
+    // The same through a tail call: the compiled override is called and its
+    // result returned, the interpreted one takes the frame over.
+    .method public static int32 TailKind(class C.Compiled c) cil managed {
+      ldarg.0
+      tail. callvirt instance int32 C.Compiled::Kind()
+      ret
+    }
+    .method public static int32 TailVirtual() cil managed {
+      ldc.i4.1
+      newobj instance void C.Compiled::.ctor(int32)
+      call int32 C.Run::TailKind(class C.Compiled)
+      ldc.i4.s 10
+      mul
+      ldc.i4.1
+      newobj instance void C.Derived::.ctor(int32)
+      call int32 C.Run::TailKind(class C.Compiled)
+      add
+      ret
+    }
     .method public static int32 NullThis() cil managed {
       ldnull
       ldc.i4.1

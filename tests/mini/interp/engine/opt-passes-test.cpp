@@ -185,6 +185,11 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
       {"TailToSub", {i4(8)}, INTERP_FAULT_NONE, -50, false},
       {"TailSum", {i4(3), i4(0)}, INTERP_FAULT_NONE, 6, false},
       {"TailSum", {i4(100000), i4(0)}, INTERP_FAULT_NONE, 705082704, false},
+      {"TailVirtSum", {i4(100000), i4(0)}, INTERP_FAULT_NONE, 705082704, false},
+      {"TailVirtOverride", {i4(100000), i4(0)}, INTERP_FAULT_NONE, 1410165408, false},
+      {"TailInterfaceSum", {i4(100000), i4(0)}, INTERP_FAULT_NONE, 705082704, false},
+      {"TailValueTypeSum", {i4(1000), i4(0)}, INTERP_FAULT_NONE, 501500, false},
+      {"TailVirtOnNull", {i4(3), i4(0)}, INTERP_FAULT_NULL_REFERENCE, 0, false},
   };
   const int masks[] = {0, INTERP_OPT_BBOPT, INTERP_OPT_CPROP, INTERP_OPT_CPROP | INTERP_OPT_SUPER_INSTRUCTIONS,
                        INTERP_OPT_DEFAULT};
@@ -220,6 +225,7 @@ TEST(InterpOptPasses, ListedOperandsOfEveryKind) {
       {"ObjectElementAddress", "ldelema.tc", false},
       {"CallsVararg", "call.vararg", false},
       {"TailToSub", "tailcall", false},
+      {"TailVirtSum", "tailcall.virt", false},
   };
   for (const Case& c : cases) {
     Transformed t;

@@ -707,6 +707,50 @@
       tail. call int32 O.Passes::TailSum(int32, int32)
       ret
     }
+    // Virtual tail calls: the sum of n..1 counted down by the override for
+    // the object's class (a Summer adds each step once, a DoubleSummer
+    // twice), through the interface, by a boxed value type (which adds its
+    // bias at the end), and on null.
+    .method public static int32 TailVirtSum(int32 n, int32 acc) cil managed {
+      newobj instance void O.Summer::.ctor()
+      ldarg.0
+      ldarg.1
+      tail. callvirt instance int32 O.Summer::Sum(int32, int32)
+      ret
+    }
+    .method public static int32 TailVirtOverride(int32 n, int32 acc) cil managed {
+      newobj instance void O.DoubleSummer::.ctor()
+      ldarg.0
+      ldarg.1
+      tail. callvirt instance int32 O.Summer::Sum(int32, int32)
+      ret
+    }
+    .method public static int32 TailInterfaceSum(int32 n, int32 acc) cil managed {
+      newobj instance void O.Summer::.ctor()
+      ldarg.0
+      ldarg.1
+      tail. callvirt instance int32 O.ICountDown::Down(int32, int32)
+      ret
+    }
+    .method public static int32 TailValueTypeSum(int32 n, int32 acc) cil managed {
+      .locals init (valuetype O.Biased b)
+      ldloca.s b
+      ldc.i4 1000
+      stfld int32 O.Biased::bias
+      ldloc.0
+      box O.Biased
+      ldarg.0
+      ldarg.1
+      tail. callvirt instance int32 O.ICountDown::Down(int32, int32)
+      ret
+    }
+    .method public static int32 TailVirtOnNull(int32 n, int32 acc) cil managed {
+      ldnull
+      ldarg.0
+      ldarg.1
+      tail. callvirt instance int32 O.Summer::Sum(int32, int32)
+      ret
+    }
     // jmp hands the frame's arguments over as they are: a method with one
     // keeps out of the passes.
     .method public static int32 JumpsToTwice(int32 a) cil managed {
@@ -1436,6 +1480,100 @@
       ldarg.0
       ldarg.2
       stfld int32 O.NewPair::b
+      ret
+    }
+  }
+  .class interface public abstract auto ansi ICountDown {
+    .method public hidebysig newslot abstract virtual instance int32 Down(int32 n, int32 acc) cil managed {}
+  }
+  .class public auto ansi beforefieldinit Summer extends [System.Private.CoreLib]System.Object implements O.ICountDown {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ret
+    }
+    .method public hidebysig newslot virtual instance int32 Sum(int32 n, int32 acc) cil managed {
+      ldarg.1
+      brtrue.s more
+      ldarg.2
+      ret
+    more:
+      ldarg.0
+      ldarg.1
+      ldc.i4.1
+      sub
+      ldarg.2
+      ldarg.1
+      add
+      tail. callvirt instance int32 O.Summer::Sum(int32, int32)
+      ret
+    }
+    .method public hidebysig newslot virtual final instance int32 Down(int32 n, int32 acc) cil managed {
+      .override O.ICountDown::Down
+      ldarg.1
+      brtrue.s more
+      ldarg.2
+      ret
+    more:
+      ldarg.0
+      ldarg.1
+      ldc.i4.1
+      sub
+      ldarg.2
+      ldarg.1
+      add
+      tail. callvirt instance int32 O.ICountDown::Down(int32, int32)
+      ret
+    }
+  }
+  .class public auto ansi beforefieldinit DoubleSummer extends O.Summer {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void O.Summer::.ctor()
+      ret
+    }
+    .method public hidebysig virtual instance int32 Sum(int32 n, int32 acc) cil managed {
+      ldarg.1
+      brtrue.s more
+      ldarg.2
+      ret
+    more:
+      ldarg.0
+      ldarg.1
+      ldc.i4.1
+      sub
+      ldarg.2
+      ldarg.1
+      ldc.i4.2
+      mul
+      add
+      tail. callvirt instance int32 O.Summer::Sum(int32, int32)
+      ret
+    }
+  }
+  .class public sequential ansi sealed beforefieldinit Biased extends [System.Private.CoreLib]System.ValueType implements O.ICountDown {
+    .field public int32 bias
+    // `this` is the boxed value's address: each step boxes a copy again.
+    .method public hidebysig newslot virtual final instance int32 Down(int32 n, int32 acc) cil managed {
+      .override O.ICountDown::Down
+      ldarg.1
+      brtrue.s more
+      ldarg.2
+      ldarg.0
+      ldfld int32 O.Biased::bias
+      add
+      ret
+    more:
+      ldarg.0
+      ldobj O.Biased
+      box O.Biased
+      ldarg.1
+      ldc.i4.1
+      sub
+      ldarg.2
+      ldarg.1
+      add
+      tail. callvirt instance int32 O.ICountDown::Down(int32, int32)
       ret
     }
   }
