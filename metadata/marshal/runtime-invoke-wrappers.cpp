@@ -146,9 +146,11 @@ void emit_load_param(VexaMethodBuilder* mb, VexaType* t, uint16_t i) {
       vexa_mb_emit_byte(mb, (u->type == VEXA_TYPE_PTR || u->type == VEXA_TYPE_FNPTR) ? OP_LDIND_I : OP_LDIND_REF);
       return;
     case VEXA_TYPE_VALUETYPE:
+      // The parameter's own class: for an instance of a generic structure
+      // `u` is the generic definition, whose layout is not the instance's.
       vexa_mb_emit_no_nullcheck(mb);
       vexa_mb_emit_byte(mb, OP_LDIND_I);
-      vexa_mb_emit_op(mb, OP_LDOBJ, vexa_class_from_vexa_type_internal(u));
+      vexa_mb_emit_op(mb, OP_LDOBJ, vexa_class_from_vexa_type_internal(t));
       return;
     default:
       vexaeg_g_error("metadata/marshal-lightweight: runtime invoke of a parameter of type 0x%02x", u->type);

@@ -239,10 +239,7 @@ bool is_gsharedvt_constrained_call(State& s, VexaMethod* cmethod) {
 bool emit_gsharedvt_constrained_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args) {
   VexaCompile* cfg = s.cfg;
   VexaClass* k = s.constrained_class;
-  // A static member taking or returning T through the slow routine comes
-  // back wrong for values returned in memory, so such a call compiles the
-  // instantiation instead.
-  if (!routine_can_call(cmethod, fsig) || (!fsig->hasthis && has_gsharedvt_value(fsig))) {
+  if (!routine_can_call(cmethod, fsig)) {
     gsharedvt_failure(cfg, CEE_CALLVIRT, __FILE__, __LINE__);
     s.failed = true;
     return false;

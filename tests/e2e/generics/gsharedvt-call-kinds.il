@@ -1,8 +1,12 @@
 // Calls inside generic code over T whose target or values depend on T (one
 // gsharedvt body for all value types when the gsharedvt optimisation is on):
 // constrained. calls of static interface members on a struct over T (one
-// taking and returning the struct, one with no values of T), the same member
-// through constrained. ldftn and calli, a generic struct's own virtual
+// taking and returning the struct, one returning it, one taking it, one with
+// no values of T) and of an interface's instance method returning the struct
+// (in gsharedvt code these go through runtime invoke from the values'
+// addresses, so structs larger than two registers and structs with references
+// travel in memory), the first member through constrained. ldftn and calli,
+// a generic struct's own virtual
 // method and Object's ToString through constrained. on that struct, Enum's
 // HasFlag through constrained. on T, calli of a pointer taking and returning
 // T, an interface call and a generic virtual call (base and override) taking
@@ -47,6 +51,9 @@
 .class interface public abstract auto ansi 'IBump`1'<TSelf> {
   .method public hidebysig static abstract virtual !TSelf Bump(!TSelf a, int32 k) cil managed {}
   .method public hidebysig static abstract virtual int32 Kind() cil managed {}
+  .method public hidebysig static abstract virtual !TSelf Make(int32 k) cil managed {}
+  .method public hidebysig static abstract virtual int32 TagOf(!TSelf a) cil managed {}
+  .method public hidebysig newslot abstract virtual instance !TSelf Next() cil managed {}
 }
 .class interface public abstract auto ansi 'ICombine`1'<T> {
   .method public hidebysig newslot abstract virtual instance !T Combine(!T a, !T b) cil managed {}
@@ -71,6 +78,38 @@
   .method public hidebysig static int32 Kind() cil managed {
     .override method int32 class 'IBump`1'<valuetype 'Tagged`1'<!T>>::Kind()
     ldc.i4.7
+    ret
+  }
+  // A value with the default item and tag k.
+  .method public hidebysig static valuetype 'Tagged`1'<!T> Make(int32 k) cil managed {
+    .override method !0 class 'IBump`1'<valuetype 'Tagged`1'<!T>>::Make(int32)
+    .locals init (valuetype 'Tagged`1'<!T> v)
+    ldloca.s v
+    ldarg.0
+    stfld int32 valuetype 'Tagged`1'<!T>::tag
+    ldloc.0
+    ret
+  }
+  .method public hidebysig static int32 TagOf(valuetype 'Tagged`1'<!T> a) cil managed {
+    .override method int32 class 'IBump`1'<valuetype 'Tagged`1'<!T>>::TagOf(!0)
+    ldarga.s a
+    ldfld int32 valuetype 'Tagged`1'<!T>::tag
+    ret
+  }
+  // A copy of this value with the tag one higher.
+  .method public hidebysig newslot virtual final instance valuetype 'Tagged`1'<!T> Next() cil managed {
+    .override method instance !0 class 'IBump`1'<valuetype 'Tagged`1'<!T>>::Next()
+    .locals init (valuetype 'Tagged`1'<!T> v)
+    ldarg.0
+    ldobj valuetype 'Tagged`1'<!T>
+    stloc.0
+    ldloca.s v
+    ldloca.s v
+    ldfld int32 valuetype 'Tagged`1'<!T>::tag
+    ldc.i4.1
+    add
+    stfld int32 valuetype 'Tagged`1'<!T>::tag
+    ldloc.0
     ret
   }
   .method public hidebysig newslot virtual instance !T Item() cil managed {
@@ -130,6 +169,24 @@
   .method public static int32 Kind<S>() cil managed noinlining {
     constrained. !!S
     call int32 class 'IBump`1'<!!S>::Kind()
+    ret
+  }
+  .method public static !!S Made<S>(int32 k) cil managed noinlining {
+    ldarg.0
+    constrained. !!S
+    call !0 class 'IBump`1'<!!S>::Make(int32)
+    ret
+  }
+  .method public static int32 TagOf<S>(!!S a) cil managed noinlining {
+    ldarg.0
+    constrained. !!S
+    call int32 class 'IBump`1'<!!S>::TagOf(!0)
+    ret
+  }
+  .method public static !!S Next<S>(!!S a) cil managed noinlining {
+    ldarga.s a
+    constrained. !!S
+    callvirt instance !0 class 'IBump`1'<!!S>::Next()
     ret
   }
   .method public static !!S BumpedThroughPointer<S>(!!S a, int32 k) cil managed noinlining {
@@ -195,11 +252,11 @@
 
 .class public abstract sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
   // The static members on Tagged<T> (directly and through a pointer), its
-  // own Item, its ToString (the type's name, as on a box), calli of a
+  // Next through the interface, its own Item, its ToString (the type's name, as on a box), calli of a
   // pointer over T, the interface call and the generic virtual calls.
   .method static bool Run<T>(!!T a, !!T b) cil managed noinlining {
     .maxstack 8
-    .locals init (valuetype 'Tagged`1'<!!T> t, valuetype 'Tagged`1'<!!T> r)
+    .locals init (valuetype 'Tagged`1'<!!T> t, valuetype 'Tagged`1'<!!T> r, !!T d)
     ldloca.s t
     ldarg.0
     stfld !0 valuetype 'Tagged`1'<!!T>::item
@@ -235,6 +292,36 @@
     call int32 C::Kind<valuetype 'Tagged`1'<!!T>>()
     ldc.i4.7
     bne.un FAIL
+    ldc.i4.s 9
+    call !!0 C::Made<valuetype 'Tagged`1'<!!T>>(int32)
+    stloc.1
+    ldloca.s r
+    ldfld int32 valuetype 'Tagged`1'<!!T>::tag
+    ldc.i4.s 9
+    bne.un FAIL
+    ldloca.s r
+    ldfld !0 valuetype 'Tagged`1'<!!T>::item
+    ldloca.s d
+    initobj !!T
+    ldloc.2
+    call bool Program::Same<!!T>(!!0, !!0)
+    brfalse FAIL
+    ldloc.0
+    call int32 C::TagOf<valuetype 'Tagged`1'<!!T>>(!!0)
+    ldc.i4.5
+    bne.un FAIL
+    ldloc.0
+    call !!0 C::Next<valuetype 'Tagged`1'<!!T>>(!!0)
+    stloc.1
+    ldloca.s r
+    ldfld int32 valuetype 'Tagged`1'<!!T>::tag
+    ldc.i4.6
+    bne.un FAIL
+    ldloca.s r
+    ldfld !0 valuetype 'Tagged`1'<!!T>::item
+    ldarg.0
+    call bool Program::Same<!!T>(!!0, !!0)
+    brfalse FAIL
     ldloc.0
     call !!0 C::Item<!!T>(valuetype 'Tagged`1'<!!0>)
     ldarg.0

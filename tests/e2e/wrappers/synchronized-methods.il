@@ -6,7 +6,9 @@
 // SynchronizationLockException), for `this` and for the class's type object.
 // A delegate over a synchronized method takes the lock too, and so does a
 // synchronized method of a generic class, for a reference-type and a
-// value-type instantiation.
+// value-type instantiation (whose body is gsharedvt code under
+// --optimize=gsharedvt).
+// rows: plain gc-debug no-inline gsharedvt
 // expect-exit: 0
 // expect-stdout: instance exact
 // expect-stdout: static exact

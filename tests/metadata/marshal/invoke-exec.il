@@ -1,5 +1,6 @@
 // Methods the executed wrapper tests compile and call: results of several
-// kinds, a throw, an instance method, and an instance internal call the test
+// kinds, a throw, an instance method, a generic structure passed and returned
+// by value, and an instance internal call the test
 // registers, called on null from managed code.
 .assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
 .assembly InvokeExec { .ver 1:0:0:0 }
@@ -24,6 +25,30 @@
       throw
     }
     .method public hidebysig instance int32 Plus(int32 z) cil managed { ldarg.0 ldfld int32 Exec.Calls::n ldarg.1 add ret }
+    // A generic structure larger than its definition's layout, taken and
+    // returned by value: adds k to the tag.
+    .method public hidebysig static valuetype Exec.'Tagged`1'<valuetype Exec.Big> Bump(valuetype Exec.'Tagged`1'<valuetype Exec.Big> t, int32 k) cil managed {
+      ldarga.s t
+      ldarga.s t
+      ldfld int32 valuetype Exec.'Tagged`1'<valuetype Exec.Big>::tag
+      ldarg.1
+      add
+      stfld int32 valuetype Exec.'Tagged`1'<valuetype Exec.Big>::tag
+      ldarg.0
+      ret
+    }
+  }
+
+  .class public sequential ansi sealed beforefieldinit Big extends [System.Private.CoreLib]System.ValueType {
+    .field public int64 a
+    .field public int64 b
+    .field public int64 c
+    .field public int64 d
+    .field public int64 e
+  }
+  .class public sequential ansi sealed beforefieldinit 'Tagged`1'<T> extends [System.Private.CoreLib]System.ValueType {
+    .field public !T item
+    .field public int32 tag
   }
 
   .class public auto ansi beforefieldinit Natives extends [System.Private.CoreLib]System.Object {

@@ -1,7 +1,8 @@
 // Wrappers compiled by the real JIT and run: runtime-invoke wrappers called
 // through their native contract (shared, direct for a String constructor,
-// and for a bare signature) with boxed results, null for void, and an
-// exception stored in the out-slot; an instance internal call's wrapper
+// and for a bare signature) with boxed results, null for void, a generic
+// structure taken and returned whole, and an exception stored in the
+// out-slot; an instance internal call's wrapper
 // raising NullReferenceException before its native function runs, and one
 // nothing registers raising MissingMethodException; a platform invoke
 // whose library appears only after its first calls.
@@ -109,6 +110,28 @@ TEST(RuntimeInvokeExec, ResultsAreBoxedAndVoidGivesNull) {
     int32_t z = 2;
     void* one[] = {&z};
     EXPECT_EQ(unboxed<int32_t>(invoker(vexa_marshal_get_runtime_invoke(plus, 0))(obj, one, nullptr, compiled(plus))), 42);
+  }
+}
+
+// A generic structure's value is read whole from its slot and comes back
+// whole in the box, though its generic definition is laid out smaller.
+TEST(RuntimeInvokeExec, AGenericStructureTravelsWhole) {
+  {
+    ManagedScope scope;
+    struct Tagged {
+      int64_t item[5];
+      int32_t tag;
+    };
+    VexaMethod* bump = method("Calls", "Bump");
+    Tagged t{{1, 2, 3, 4, -5}, 5};
+    int32_t k = 10;
+    void* params[] = {&t, &k};
+    for (InvokeFn fn : {invoker(vexa_marshal_get_runtime_invoke(bump, 0)),
+                        invoker(vexa_marshal_get_runtime_invoke_for_sig(vexa_method_signature(bump)))}) {
+      Tagged r = unboxed<Tagged>(fn(nullptr, params, nullptr, compiled(bump)));
+      EXPECT_EQ(memcmp(r.item, t.item, sizeof t.item), 0);
+      EXPECT_EQ(r.tag, 15);
+    }
   }
 }
 

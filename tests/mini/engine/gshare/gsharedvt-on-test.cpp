@@ -149,10 +149,6 @@ TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
       {"Id<int> without the optimisation", id_of(int_type()), off, false, id_of(int_type())},
       {"Named<int>: ldstr falls back to the instantiation", gen_method("Named", 1, int_type()), on, false,
        gen_method("Named", 1, int_type())},
-      {"Made<Made>: constrained. call of a static member returning T falls back to the instantiation",
-       gen_method("Made", 1, made_type()), on, false, gen_method("Made", 1, made_type())},
-      {"Made<Made>: constrained. call of a static member returning T falls back to the instantiation",
-       gen_method("Made", 1, made_type()), on, false, gen_method("Made", 1, made_type())},
       {"Id<string> keeps reference sharing", id_of(string_type()), on, false, mini_method_to_shared(id_of(string_type()))},
   };
   for (const Row& row : rows) {
@@ -169,8 +165,8 @@ TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
 
 // Fields, array elements, object loads, stores and copies, newarr, ldlen,
 // sizeof, newobj (of classes and structs), callvirt, box, unbox, unbox.any,
-// constrained. calls (static members without T, ValueType's and a struct's
-// own methods too), constrained. ldftn, virtual, interface and generic
+// constrained. calls (static members with and without T, ValueType's and a
+// struct's own methods too), constrained. ldftn, virtual, interface and generic
 // virtual calls over T, calli with and beside T, and ldind/stind: gsharedvt
 // code translates them (the driver compiles the gsharedvt form; a refused
 // opcode would compile the instantiation instead).
@@ -207,6 +203,7 @@ TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
       {"calli of a signature without T", gen_method("CallPointer", 2, small8_type())},
       {"callvirt of a virtual method taking and returning T", gen_method("SwapIn", 2, small8_type())},
       {"constrained. call of a static member without T", gen_method("Counted", 0, made_type())},
+      {"constrained. call of a static member returning T", gen_method("Made", 1, made_type())},
       {"constrained. call of a ValueType method", gen_method("ValueText", 1, int_type())},
       {"constrained. call of a generic struct's own method", gen_method("TaggedItem", 1, small8_type())},
       {"constrained. ldftn of a static member, calli returning T", gen_method("MadeThroughPointer", 1, made_type())},
