@@ -16,6 +16,7 @@
 
 #include <string.h>
 
+#include "metadata/diagnostics/runtime-services.h"
 #include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
@@ -454,6 +455,10 @@ VexaMethod* vexa_marshal_get_delegate_end_invoke(VexaMethod* method) {
 }
 
 void* vexa_get_addr_compiled_method(void* receiver, VexaObject* delegate) {
+  if (!receiver) {
+    vexa_set_pending_exception(vexa_get_exception_null_reference());
+    return nullptr;
+  }
   VexaMethod* method = reinterpret_cast<VexaDelegate*>(delegate)->method;
   VexaError error;
   error_init(&error);

@@ -6,7 +6,8 @@
 // the first invocation bound), and `ldvirtftn` without `dup` or a
 // `newobj` in a block of its own, which construct through the delegate
 // type's runtime constructor (`ldvirtftn` of a null object throws
-// NullReferenceException), and a value type's override reached through its
+// NullReferenceException, as does an open delegate over a virtual method
+// invoked on null), and a value type's override reached through its
 // box in both forms. Combined delegates: three combined run in order and
 // the last result returns; removing one leaves the other two, removing a
 // run of two leaves the third, removing an absent one changes nothing,
@@ -25,6 +26,7 @@
 // expect-stdout: runtime constructor ok
 // expect-stdout: runtime constructor after ldftn ok
 // expect-stdout: null ldvirtftn ok
+// expect-stdout: open virtual on null ok
 // expect-stdout: boxed override ok
 // expect-stdout: multicast order ok
 // expect-stdout: multicast result ok
@@ -192,6 +194,29 @@
       ldnull
       ldvirtftn instance int32 Counter::Scale(int32)
       newobj instance void IntFn::.ctor(object, native int)
+      pop
+      leave.s DONE
+    } catch [System.Private.CoreLib]System.NullReferenceException {
+      pop
+      ldc.i4.1
+      stloc.0
+      leave.s DONE
+    }
+  DONE:
+    ldloc.0
+    ret
+  }
+  // 1 when an open delegate over a virtual method, invoked on null, throws
+  // NullReferenceException.
+  .method public hidebysig static int32 OpenVirtualOnNull() cil managed {
+    .locals init (int32 caught)
+    .try {
+      ldnull
+      ldftn instance int32 Counter::Scale(int32)
+      newobj instance void OpenFn::.ctor(object, native int)
+      ldnull
+      ldc.i4.s 10
+      callvirt instance int32 OpenFn::Invoke(class Counter, int32)
       pop
       leave.s DONE
     } catch [System.Private.CoreLib]System.NullReferenceException {
@@ -531,6 +556,14 @@
 
     ldstr "null ldvirtftn"
     call int32 Program::NullVirtual()
+    ldc.i4.1
+    call int32 Program::Check(string, int32, int32)
+    ldloc.0
+    add
+    stloc.0
+
+    ldstr "open virtual on null"
+    call int32 Program::OpenVirtualOnNull()
     ldc.i4.1
     call int32 Program::Check(string, int32, int32)
     ldloc.0
