@@ -281,10 +281,10 @@ bool op_nop(State& s);
 // init block), before a return (`result` the value, or null), before a
 // tail call (`target` the callee, or null); and the exception-clause event
 // of a `leave` that runs finally clause `index`.
-void emit_profiler_enter(State& s);
-void emit_profiler_leave(State& s, VexaInst* result);
-void emit_profiler_tail_call(State& s, VexaMethod* target);
-void emit_profiler_call_finally(State& s, uint32_t index);
+void profiler_emit_enter(State& s);
+void profiler_emit_leave(State& s, VexaInst* result);
+void profiler_emit_tail_call(State& s, VexaMethod* target);
+void profiler_emit_call_finally(State& s, uint32_t index);
 bool op_break(State& s);
 bool op_ldarg(State& s);
 bool op_starg(State& s);

@@ -595,7 +595,7 @@ bool op_call(State& s) {
   bool tailcall = !noreturn && may_tail_call(s, cmethod, fsig, virtual_,
                                              imt_arg != nullptr || vexa_class_is_interface(cmethod->klass));
   if (tailcall)
-    emit_profiler_tail_call(s, cmethod);
+    profiler_emit_tail_call(s, cmethod);
   VexaInst* ins = mini_emit_method_call_full(cfg, cmethod, fsig, tailcall, args, virtual_ ? args[0] : nullptr,
                                              imt_arg, nullptr);
   if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
@@ -712,7 +712,7 @@ bool op_calli(State& s) {
     vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_marshal_clear_last_error, nullptr);
   bool tailcall = !save_last_error && may_tail_call(s, nullptr, fsig, false, true, true);
   if (tailcall)
-    emit_profiler_tail_call(s, nullptr);
+    profiler_emit_tail_call(s, nullptr);
   VexaInst* ins = mini_emit_calli_target(cfg, fsig, args, addr, tailcall);
   if (save_last_error && cfg->exception_type == VEXA_EXCEPTION_NONE)
     vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_marshal_set_last_error, nullptr);
