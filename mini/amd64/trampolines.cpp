@@ -205,12 +205,8 @@ extern "C" uint8_t* vexa_amd64_create_global_stub(const char* name, size_t size,
 }
 
 extern "C" uint8_t* vexa_arch_create_generic_trampoline(int kind, void** info, int) {
-  static const char* const kNames[VEXA_TRAMPOLINE_KINDS] = {
-      "generic_trampoline_jit",    "generic_trampoline_jump",     "generic_trampoline_rgctx_lazy_fetch",
-      "generic_trampoline_aot",    "generic_trampoline_aot_plt",  "generic_trampoline_delegate",
-      "generic_trampoline_vcall"};
-  vexa_assert(kind >= 0 && kind < VEXA_TRAMPOLINE_KINDS);
-  return vexa_amd64_create_global_stub(kNames[kind], VEXA_GENERIC_TRAMPOLINE_SIZE,
+  vexa_assert(kind >= 0 && kind < VEXA_TRAMPOLINE_NUM);
+  return vexa_amd64_create_global_stub(vexa_generic_trampoline_names[kind], VEXA_GENERIC_TRAMPOLINE_SIZE,
                                        vexa_amd64_emit_generic_trampoline, kind, info);
 }
 

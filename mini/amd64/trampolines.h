@@ -9,14 +9,12 @@
 #include <stdint.h>
 
 #include "mini/amd64/exceptions.h"
+#include "mini/ir/trampoline-kinds.h"
 
 typedef struct VexaJitInfo VexaJitInfo;
 typedef struct VexaLMF VexaLMF;
 
 extern "C" {
-
-// Trampoline kinds with a behaviour of their own here.
-enum { VEXA_TRAMPOLINE_JIT = 0, VEXA_TRAMPOLINE_JUMP = 1, VEXA_TRAMPOLINE_RGCTX_LAZY_FETCH = 2, VEXA_TRAMPOLINE_KINDS = 7 };
 
 // A kind's handler: the register block (17 slots by hardware number, slot 16
 // the return address, then XMM0-XMM7), the call site's return address (0 for
@@ -26,7 +24,7 @@ typedef void* (*VexaTrampolineHandler)(uint64_t* regs, uint8_t* call_site, void*
 
 // What the trampolines need of the execution engine, set at start-up.
 typedef struct VexaAmd64TrampolineServices {
-  VexaTrampolineHandler handlers[VEXA_TRAMPOLINE_KINDS];
+  VexaTrampolineHandler handlers[VEXA_TRAMPOLINE_NUM];
   // Address of the thread's LMF-head slot.
   VexaLMF** (*get_lmf_addr)(void);
   // A pending interruption's exception, or none.

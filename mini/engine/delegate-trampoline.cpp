@@ -89,7 +89,7 @@ VexaDelegateTrampInfo* make_record(VexaMemoryManager* mm, VexaClass* klass, Vexa
     info->invoke_impl = vexa_get_delegate_virtual_invoke_impl(info->invoke_sig, method);
   } else {
     uint32_t code_size = 0;
-    info->invoke_impl = vexa_create_specific_trampoline(mm, info, VEXA_TRAMPOLINE_TYPE_DELEGATE, &code_size);
+    info->invoke_impl = vexa_create_specific_trampoline(mm, info, VEXA_TRAMPOLINE_DELEGATE, &code_size);
     vexa_assert_text(code_size, "code_size");
   }
   return info;

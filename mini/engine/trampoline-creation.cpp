@@ -145,7 +145,7 @@ void* vexa_create_jit_trampoline(VexaMethod* method, VexaError* error) {
   VexaJitMemoryManager* jit_mm = jit_mm_for(mm);
   if (void* tramp = cache_lookup(mm, jit_mm->jit_trampoline_hash, method))
     return tramp;
-  void* tramp = vexa_create_specific_trampoline(mm, method, VEXA_TRAMPOLINE_TYPE_JIT, nullptr);
+  void* tramp = vexa_create_specific_trampoline(mm, method, VEXA_TRAMPOLINE_JIT, nullptr);
   cache_insert(mm, jit_mm->jit_trampoline_hash, method, tramp);
   bump(&vexa_trampoline_stats.jit_trampolines);
   return tramp;
@@ -156,7 +156,7 @@ void* vexa_create_jit_trampoline_from_token(VexaImage* image, uint32_t token) {
   record->image = image;
   record->token = token;
   VexaMemoryManager* mm = image->alc ? image->alc->memory_manager : default_mem_manager();
-  void* tramp = vexa_create_specific_trampoline(mm, record, VEXA_TRAMPOLINE_TYPE_AOT, nullptr);
+  void* tramp = vexa_create_specific_trampoline(mm, record, VEXA_TRAMPOLINE_AOT, nullptr);
   bump(&vexa_trampoline_stats.jit_trampolines);
   return tramp;
 }
@@ -172,7 +172,7 @@ void* vexa_create_jump_trampoline(VexaMethod* method, int, VexaError* error) {
   if (void* tramp = cache_lookup(mm, jit_mm->jump_trampoline_hash, method))
     return tramp;
   uint32_t len = 0;
-  void* tramp = vexa_create_specific_trampoline(mm, method, VEXA_TRAMPOLINE_TYPE_JUMP, &len);
+  void* tramp = vexa_create_specific_trampoline(mm, method, VEXA_TRAMPOLINE_JUMP, &len);
   vexa_assert_text(len, "code_size");
   mini_add_trampoline_jit_info(mm, method, tramp, (int)len);
   cache_insert(mm, jit_mm->jump_trampoline_hash, method, tramp);

@@ -45,11 +45,6 @@ namespace {
 
 constexpr int kImtSize = VEXA_IMT_SIZE;
 
-const char* const kTrampolineNames[VEXA_TRAMPOLINE_NUM] = {
-    "generic_trampoline_jit",     "generic_trampoline_jump",     "generic_trampoline_rgctx_lazy_fetch",
-    "generic_trampoline_aot",     "generic_trampoline_aot_plt",  "generic_trampoline_delegate",
-    "generic_trampoline_vcall"};
-
 void bump(int32_t* counter) { __atomic_fetch_add(counter, 1, __ATOMIC_RELAXED); }
 
 VexaMemoryManager* mem_manager_of(VexaMethod* m) { return vexa_class_get_mem_manager(m->klass); }
@@ -215,26 +210,26 @@ void* vexa_create_static_rgctx_trampoline(VexaMethod* m, void* addr) {
 VexaTrampolineFunc vexa_get_trampoline_func(int tramp_type) {
   vexa_assert_text(tramp_type >= 0 && tramp_type < VEXA_TRAMPOLINE_NUM, "tramp_type < VEXA_TRAMPOLINE_NUM");
   switch (tramp_type) {
-    case VEXA_TRAMPOLINE_TYPE_JIT:
-    case VEXA_TRAMPOLINE_TYPE_JUMP:
+    case VEXA_TRAMPOLINE_JIT:
+    case VEXA_TRAMPOLINE_JUMP:
       return vexa_magic_trampoline;
-    case VEXA_TRAMPOLINE_TYPE_VCALL:
+    case VEXA_TRAMPOLINE_VCALL:
       return vexa_vcall_trampoline;
-    case VEXA_TRAMPOLINE_TYPE_DELEGATE:
+    case VEXA_TRAMPOLINE_DELEGATE:
       return vexa_delegate_trampoline;
-    case VEXA_TRAMPOLINE_TYPE_AOT:
+    case VEXA_TRAMPOLINE_AOT:
       return vexa_aot_trampoline;
-    case VEXA_TRAMPOLINE_TYPE_AOT_PLT:
+    case VEXA_TRAMPOLINE_AOT_PLT:
       return vexa_aot_plt_trampoline;
     default:
       return vexa_rgctx_lazy_fetch_trampoline;
   }
 }
 
-const char* vexa_get_generic_trampoline_name(int tramp_type) { return kTrampolineNames[tramp_type]; }
+const char* vexa_get_generic_trampoline_name(int tramp_type) { return vexa_generic_trampoline_names[tramp_type]; }
 
 const char* vexa_get_generic_trampoline_simple_name(int tramp_type) {
-  return kTrampolineNames[tramp_type] + strlen("generic_trampoline_");
+  return vexa_generic_trampoline_names[tramp_type] + strlen("generic_trampoline_");
 }
 
 void** mini_resolve_imt_method(VexaVTable* vt, void** vtable_slot, VexaMethod* imt_method, VexaMethod** impl_method,

@@ -23,7 +23,7 @@ void* vexa_create_jit_trampoline(VexaMethod* method, VexaError*) { return tagged
 void* vexa_create_jump_trampoline(VexaMethod* method, int, VexaError*) { return tagged(kJumpTrampoline, method); }
 // An AOT trampoline from a token: a specific trampoline of the AOT kind.
 void* vexa_create_jit_trampoline_from_token(VexaImage*, uint32_t token) {
-  return vexa_create_specific_trampoline(nullptr, reinterpret_cast<void*>((uintptr_t)token), VEXA_TRAMPOLINE_TYPE_AOT,
+  return vexa_create_specific_trampoline(nullptr, reinterpret_cast<void*>((uintptr_t)token), VEXA_TRAMPOLINE_AOT,
                                          nullptr);
 }
 // A test that installs a JIT icall's wrapper (a function of its own) gets it called.

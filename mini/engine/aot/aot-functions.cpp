@@ -75,7 +75,7 @@ void* slot_target(VexaAotModule* amodule, VexaJumpInfo* ji, uint32_t slot, const
       uint32_t len = 0;
       return vexa_create_specific_trampoline(vexa_alc_get_default()->memory_manager,
                                              reinterpret_cast<void*>((uintptr_t)slot),
-                                             VEXA_TRAMPOLINE_TYPE_RGCTX_LAZY_FETCH, &len);
+                                             VEXA_TRAMPOLINE_RGCTX_LAZY_FETCH, &len);
     }
     case VEXA_PATCH_INFO_SPECIFIC_TRAMPOLINES:
       if (!amodule->trampolines[0]) damaged(amodule, error, name, "the image has no specific trampolines");

@@ -219,7 +219,7 @@ void init_plt(VexaAotModule* amodule) {
   }
   uint32_t len = 0;
   void* tramp = vexa_create_specific_trampoline(vexa_alc_get_default()->memory_manager, amodule,
-                                                VEXA_TRAMPOLINE_TYPE_AOT_PLT, &len);
+                                                VEXA_TRAMPOLINE_AOT_PLT, &len);
   vexa_os_mutex_lock(&amodule->mutex);
   if (!amodule->plt_inited.load(std::memory_order_relaxed)) {
     auto** got = reinterpret_cast<void**>(amodule->jit_got);

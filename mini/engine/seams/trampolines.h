@@ -11,20 +11,10 @@
 
 #include "metadata/loader/types.h"
 #include "metadata/objects/runtime-vtable.h"
+#include "mini/ir/trampoline-kinds.h"
 #include "utils/error.h"
 
 extern "C" {
-
-typedef enum {
-  VEXA_TRAMPOLINE_TYPE_JIT = 0,
-  VEXA_TRAMPOLINE_TYPE_JUMP = 1,
-  VEXA_TRAMPOLINE_TYPE_RGCTX_LAZY_FETCH = 2,
-  VEXA_TRAMPOLINE_TYPE_AOT = 3,
-  VEXA_TRAMPOLINE_TYPE_AOT_PLT = 4,
-  VEXA_TRAMPOLINE_TYPE_DELEGATE = 5,
-  VEXA_TRAMPOLINE_TYPE_VCALL = 6,
-  VEXA_TRAMPOLINE_NUM = 7,
-} VexaTrampolineType;
 
 // Generates the generic trampolines and installs the handlers (start-up).
 void vexa_trampolines_init(void);

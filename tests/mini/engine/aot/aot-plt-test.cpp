@@ -188,7 +188,7 @@ TEST(AotPlt, MethodPatchesGoThroughTrampolines) {
   };
   const Case cases[] = {
       {"a definition token", method_patch(aot_test::encode_value((int32_t)twice_row)),
-       kSpecificTrampoline | ((uintptr_t)VEXA_TRAMPOLINE_TYPE_AOT << 32) | (0x06000000u | twice_row)},
+       kSpecificTrampoline | ((uintptr_t)VEXA_TRAMPOLINE_AOT << 32) | (0x06000000u | twice_row)},
       {"a reference without an AOT trampoline",
        method_patch(aot_test::cat({aot_test::encode_value(251 << 24), aot_test::encode_value((int32_t)twice_row)})),
        kJitTrampoline},
