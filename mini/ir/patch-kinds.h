@@ -13,7 +13,7 @@ typedef enum {
 #define VEXA_PATCH_KIND(number, name) VEXA_PATCH_INFO_##name = number,
 #include "mini/ir/patch-kinds.def"
   VEXA_PATCH_INFO_NUM = 67,
-} VexaJumpInfoType;
+} VexaPatchInfoType;
 
 typedef struct VexaJumpInfo VexaJumpInfo;
 struct VexaJumpInfo {
@@ -24,7 +24,7 @@ struct VexaJumpInfo {
     uint8_t* p;
     struct VexaInst* label;
   } ip;
-  int32_t type;  // VexaJumpInfoType
+  int32_t type;  // VexaPatchInfoType
   union {
     const void* target;
     int32_t index;
