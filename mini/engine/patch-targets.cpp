@@ -289,9 +289,8 @@ void* vexa_resolve_patch_target_ext(VexaMemoryManager* mem_manager, VexaMethod* 
       return field ? const_cast<char*>(vexa_field_get_rva(field, 0)) : nullptr;
     }
     case VEXA_PATCH_INFO_DELEGATE_INFO: {
-      auto* words = static_cast<void* const*>(target);  // class, method, virtual flag
-      return vexa_create_delegate_trampoline_info(static_cast<VexaClass*>(words[0]),
-                                                  static_cast<VexaMethod*>(words[1]), (int)(intptr_t)words[2]);
+      auto* pair = static_cast<const VexaDelegateClassMethodPair*>(target);
+      return vexa_create_delegate_trampoline_info(pair->klass, pair->method, pair->is_virtual);
     }
     case VEXA_PATCH_INFO_INTERRUPTION_REQUEST_FLAG:
       return &vexa_thread_interruption_request_flag;

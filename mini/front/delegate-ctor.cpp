@@ -26,6 +26,7 @@
 #include "mini/front/memory-access.h"
 #include "mini/front/runtime-state.h"
 #include "mini/ir/ir-tooling.h"
+#include "mini/ir/rgctx-records.h"
 
 namespace {
 
@@ -116,10 +117,11 @@ VexaInst* handle_delegate_ctor(State& s, VexaClass* klass, VexaInst* target, Vex
     store_target(s, obj, target);
   }
   // The constant names the record by its key, as its patch does.
-  auto** pair = (void**)vexa_mempool_alloc0(s.cfg->mempool, 3 * sizeof(void*));
-  pair[0] = klass;
-  pair[1] = method;
-  pair[2] = (void*)(intptr_t)(virtual_ ? 1 : 0);
+  auto* pair = static_cast<VexaDelegateClassMethodPair*>(
+      vexa_mempool_alloc0(s.cfg->mempool, sizeof(VexaDelegateClassMethodPair)));
+  pair->klass = klass;
+  pair->method = method;
+  pair->is_virtual = virtual_ ? 1 : 0;
   VexaInst* info_reg = mini_emit_pointer_constant(s.cfg, VEXA_PATCH_INFO_DELEGATE_INFO, pair, info);
   emit_store(s, OP_STORE_MEMBASE_REG, obj->dreg, offsetof(VexaDelegate, tramp_info), info_reg->dreg);
   VexaInst* method_reg = emit_get_rgctx_method_constant(s.cfg, method);

@@ -95,6 +95,15 @@ typedef struct VexaVirtMethodSubject {
   VexaMethod* method;
 } VexaVirtMethodSubject;
 
+// The datum of delegate trampoline information (patch kind DELEGATE_INFO,
+// rgctx kind 35): the delegate class, its target method and whether the
+// target is called virtually.
+typedef struct VexaDelegateClassMethodPair {
+  VexaClass* klass;
+  VexaMethod* method;
+  int32_t is_virtual;
+} VexaDelegateClassMethodPair;
+
 // The method rgctx: one per inflated method and memory manager. `entries`
 // (the overflow array, entry i at i - 6) is stored last when the record is
 // filled, so it also marks it filled. The lazy scheme uses the words from

@@ -28,6 +28,7 @@
 #include "metadata/types/method.h"
 #include "mini/engine/seams/patch-targets.h"
 #include "mini/engine/seams/trampoline-creation.h"
+#include "mini/ir/rgctx-records.h"
 
 namespace {
 
@@ -770,11 +771,11 @@ bool decode_patch(VexaAotModule* amodule, VexaMemPool* mp, VexaJumpInfo* ji, con
       VexaMethod* method = nullptr;
       if (has_method && !(method = decode_resolve_method_ref(amodule, p, &p, error))) return false;
       if (!read_value(amodule, &p, &is_virtual, error)) return false;
-      auto* words = static_cast<void**>(vexa_mempool_alloc0(mp, 3 * sizeof(void*)));
-      words[0] = klass;
-      words[1] = method;
-      words[2] = (void*)(intptr_t)(is_virtual != 0);
-      ji->data.target = words;
+      auto* pair = static_cast<VexaDelegateClassMethodPair*>(vexa_mempool_alloc0(mp, sizeof(VexaDelegateClassMethodPair)));
+      pair->klass = klass;
+      pair->method = method;
+      pair->is_virtual = is_virtual != 0;
+      ji->data.target = pair;
       break;
     }
     case VEXA_PATCH_INFO_SIGNATURE:

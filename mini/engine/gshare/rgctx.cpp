@@ -91,14 +91,8 @@ bool is_method_kind(int kind) {
   }
 }
 
-// {class, method} subjects of the virtual-method kinds, {class, method,
-// is_virtual} of delegate trampoline information.
+// {class, method} subjects of the virtual-method kinds.
 using ClassMethod = VexaVirtMethodSubject;
-struct DelegateInfoSubject {
-  VexaClass* klass;
-  VexaMethod* method;
-  int32_t is_virtual;
-};
 
 VexaType* inflate_type(VexaType* type, VexaGenericContext* context, VexaImage* pool_image) {
   VexaError error;
@@ -181,8 +175,8 @@ void* inflate_info(VexaRgctxInfoTemplate* entry, VexaGenericContext* context, Ve
       return result;
     }
     case VEXA_RGCTX_INFO_DELEGATE_TRAMP_INFO: {
-      auto* subject = static_cast<DelegateInfoSubject*>(data);
-      auto* result = vexaeg_new0(DelegateInfoSubject, 1);
+      auto* subject = static_cast<VexaDelegateClassMethodPair*>(data);
+      auto* result = vexaeg_new0(VexaDelegateClassMethodPair, 1);
       result->klass = inflate_class(subject->klass, context);
       result->method = inflate_method(subject->method, context);
       result->is_virtual = subject->is_virtual;
@@ -800,7 +794,7 @@ void* instantiate_info(VexaMemoryManager* mm, VexaRgctxInfoTemplate* entry, Vexa
         return nullptr;
       return vexa_interp_callbacks_pointer->create_method_pointer_llvmonly(static_cast<VexaMethod*>(data), 0, error);
     case VEXA_RGCTX_INFO_DELEGATE_TRAMP_INFO: {
-      auto* subject = static_cast<DelegateInfoSubject*>(data);
+      auto* subject = static_cast<VexaDelegateClassMethodPair*>(data);
       void* trampoline = vexa_create_delegate_trampoline_info(subject->klass, subject->method, subject->is_virtual);
       vexa_assert_text(trampoline, "trampoline");
       return trampoline;
