@@ -46,7 +46,7 @@ void emit_call_handler(Ctx& c, VexaInst* ins) {
   // The leave's clauses, from this instruction's entry back to the block's own.
   auto* call = (VexaCallInst*)ins;
   for (auto* l = (GList*)call->clause_holes; l && l != (GList*)c.bb->clause_holes; l = l->prev)
-    vexa_cfg_add_try_hole(c.cfg, (VexaExceptionClause*)l->data, c.cfg->native_code + c.a.pos, c.bb);
+    vexa_cfg_add_try_hole(c.cfg, static_cast<VexaLeaveClause*>(l->data)->clause, c.cfg->native_code + c.a.pos, c.bb);
   c.a.alu(Alu::add, W::q, Reg::rsp, 8);
 }
 

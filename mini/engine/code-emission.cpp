@@ -47,7 +47,7 @@ void prepare_blocks(VexaCompile* cfg, const VexaCodegenBackendOps* be) {
 // and every one before it in the list get a hole starting at the block.
 void record_try_holes(VexaCompile* cfg, VexaBasicBlock* bb) {
   for (auto* node = static_cast<GList*>(bb->clause_holes); node; node = node->prev)
-    vexa_cfg_add_try_hole(cfg, static_cast<VexaExceptionClause*>(node->data), cfg->native_code + bb->native_offset, bb);
+    vexa_cfg_add_try_hole(cfg, static_cast<VexaLeaveClause*>(node->data)->clause, cfg->native_code + bb->native_offset, bb);
 }
 
 void emit_blocks(VexaCompile* cfg, const VexaCodegenBackendOps* be) {

@@ -215,8 +215,11 @@ bool op_leave(State& s) {
     const VexaExceptionClause& c = h->clauses[i];
     if (!in_try(c, from) || in_try(c, to))
       continue;
+    auto* leave = static_cast<VexaLeaveClause*>(vexa_mempool_alloc0(cfg->mempool, sizeof(VexaLeaveClause)));
+    leave->index = i;
+    leave->clause = &h->clauses[i];
     auto* node = (GList*)vexa_mempool_alloc0(cfg->mempool, sizeof(GList));
-    node->data = &h->clauses[i];
+    node->data = leave;
     node->prev = list;
     if (list)
       list->next = node;

@@ -19,6 +19,7 @@
 #include <type_traits>
 #endif
 
+#include "metadata/image/method-header.h"
 #include "metadata/loader/types.h"
 #include "mini/ir/ir-opcodes.h"
 #include "mini/ir/patch-kinds.h"
@@ -141,6 +142,14 @@ typedef struct {
   VexaBasicBlock** table;
   int32_t table_size;
 } VexaJumpTable;
+
+// One clause a `leave` exits: its index in the method header and the clause.
+// A leave's clauses form a list in clause order (GList nodes whose data is a
+// VexaLeaveClause); call_handler instructions and blocks point into it.
+typedef struct VexaLeaveClause {
+  uint32_t index;
+  VexaExceptionClause* clause;
+} VexaLeaveClause;
 
 // One argument register binding of a call: hard register << 24 | vreg.
 typedef struct VexaCallOutArg {

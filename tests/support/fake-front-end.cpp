@@ -64,8 +64,11 @@ std::string build(VexaCompile* cfg, const Script& script) {
   for (const auto& [number, clauses] : script.leaves) {
     GList* last = nullptr;
     for (int index : clauses) {
+      auto* leave = static_cast<VexaLeaveClause*>(vexa_mempool_alloc0(cfg->mempool, sizeof(VexaLeaveClause)));
+      leave->index = (uint32_t)index;
+      leave->clause = &cfg->header->clauses[index];
       auto* node = static_cast<GList*>(vexa_mempool_alloc0(cfg->mempool, sizeof(GList)));
-      node->data = &cfg->header->clauses[index];
+      node->data = leave;
       node->prev = last;
       if (last)
         last->next = node;

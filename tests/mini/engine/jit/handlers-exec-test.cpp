@@ -47,7 +47,8 @@ TEST(Handlers, FinallyCalledFromALeaveRunsOnTheMethodsFrame) {
     u.cfg.param_area = param_area;
     // The first leave crosses two try clauses: two holes after its call.
     VexaExceptionClause clauses[2] = {};
-    GList* leaves = vexaeg_g_list_append(vexaeg_g_list_append(nullptr, &clauses[0]), &clauses[1]);
+    VexaLeaveClause leave_clauses[2] = {{0, &clauses[0]}, {1, &clauses[1]}};
+    GList* leaves = vexaeg_g_list_append(vexaeg_g_list_append(nullptr, &leave_clauses[0]), &leave_clauses[1]);
     VexaInst* first_leave = u.block(0)->code;
     while (first_leave->opcode != OP_CALL_HANDLER)
       first_leave = first_leave->next;
