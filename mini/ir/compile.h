@@ -73,7 +73,7 @@ enum {
 };
 
 // `flags`.
-enum {
+typedef enum {
   VEXA_CFG_FLAG_ALLOCA = 1,
   VEXA_CFG_FLAG_CALLS = 2,
   VEXA_CFG_FLAG_LDELEMA = 4,
@@ -81,7 +81,7 @@ enum {
   VEXA_CFG_FLAG_CHECK_THIS = 0x80,
   VEXA_CFG_FLAG_NEEDS_DECOMPOSE = 0x100,
   VEXA_CFG_FLAG_TYPE_CHECKS = 0x200,
-};
+} VexaCompileFlags;
 
 // Optimisation bits of `opt`: mini/base/optimization-flags.h.
 

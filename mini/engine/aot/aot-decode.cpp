@@ -32,13 +32,15 @@
 
 namespace {
 
-constexpr int kMethodRefLargeIndex = 249;
-constexpr int kMethodRefArray = 250;
-constexpr int kMethodRefNoAotTrampoline = 251;
-constexpr int kMethodRefWrapper = 252;
-constexpr int kMethodRefMethodSpec = 253;
-constexpr int kMethodRefToken = 254;
-constexpr int kMethodRefIndirect = 255;
+// The first value of a method reference: below 249 a dependent image index,
+// otherwise one of these tags.
+constexpr int VEXA_AOT_METHODREF_LARGE_INDEX = 249;
+constexpr int VEXA_AOT_METHODREF_ARRAY = 250;
+constexpr int VEXA_AOT_METHODREF_NO_AOT_TRAMPOLINE = 251;
+constexpr int VEXA_AOT_METHODREF_WRAPPER = 252;
+constexpr int VEXA_AOT_METHODREF_METHODSPEC = 253;
+constexpr int VEXA_AOT_METHODREF_TOKEN = 254;
+constexpr int VEXA_AOT_METHODREF_INDIRECT = 255;
 constexpr int kMaxExpectedCmods = 64;
 constexpr int kMaxNesting = 64;  // references inside references; deeper is a damaged image
 
@@ -331,7 +333,7 @@ bool method_ref(VexaAotModule* amodule, VexaAotMethodRef* ref, VexaMethod* targe
   if (!read_value(amodule, &p, &value, error)) return false;
   int image_index = (uint32_t)value >> 24;
   int32_t low = value & 0xffffff;
-  if (image_index == kMethodRefNoAotTrampoline) {
+  if (image_index == VEXA_AOT_METHODREF_NO_AOT_TRAMPOLINE) {
     ref->no_aot_trampoline = 1;
     if (!read_value(amodule, &p, &value, error)) return false;
     image_index = (uint32_t)value >> 24;
@@ -339,10 +341,10 @@ bool method_ref(VexaAotModule* amodule, VexaAotMethodRef* ref, VexaMethod* targe
   }
   const bool target_is_wrapper = target && vexa_method_wrapper_type(target) != VEXA_WRAPPER_NONE;
   switch (image_index) {
-    case kMethodRefWrapper:
+    case VEXA_AOT_METHODREF_WRAPPER:
       if (!vexa_aot_decode_wrapper_ref(amodule, ref, target, p, &p, error)) return false;
       break;
-    case kMethodRefArray: {
+    case VEXA_AOT_METHODREF_ARRAY: {
       VexaClass* klass = klass_ref(amodule, p, &p, error);
       if (!klass) return false;
       int32_t kind;
@@ -383,7 +385,7 @@ bool method_ref(VexaAotModule* amodule, VexaAotMethodRef* ref, VexaMethod* targe
       }
       break;
     }
-    case kMethodRefMethodSpec: {
+    case VEXA_AOT_METHODREF_METHODSPEC: {
       VexaClass* klass = klass_ref(amodule, p, &p, error);
       if (!klass) return false;
       int32_t index, row;
@@ -400,17 +402,17 @@ bool method_ref(VexaAotModule* amodule, VexaAotMethodRef* ref, VexaMethod* targe
       if (target_is_wrapper) return false;
       break;
     }
-    case kMethodRefToken:
-    case kMethodRefLargeIndex: {
+    case VEXA_AOT_METHODREF_TOKEN:
+    case VEXA_AOT_METHODREF_LARGE_INDEX: {
       int32_t index, tok;
       if (!read_value(amodule, &p, &index, error) || !read_value(amodule, &p, &tok, error)) return false;
       ref->image = vexa_aot_load_image(amodule, index, error);
       if (!ref->image) return false;
-      ref->token = image_index == kMethodRefToken ? (uint32_t)tok : 0x06000000u | ((uint32_t)tok & 0xffffff);
+      ref->token = image_index == VEXA_AOT_METHODREF_TOKEN ? (uint32_t)tok : 0x06000000u | ((uint32_t)tok & 0xffffff);
       if (target_is_wrapper) return false;
       break;
     }
-    case kMethodRefIndirect: {
+    case VEXA_AOT_METHODREF_INDIRECT: {
       int32_t offset;
       if (!read_value(amodule, &p, &offset, error)) return false;
       const uint8_t* at = blob_at(amodule, offset, error);
