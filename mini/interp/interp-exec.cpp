@@ -308,8 +308,6 @@ bool Run::ensure_transformed(InterpMethod* imethod, VexaError* error) {
   return false;
 }
 
-// The runtime's exception for a failure the loop detected; null when it
-// cannot be made.
 // A leave out of a protected block is where a pending thread abort
 // interrupts the method; a runtime-invoke wrapper lets it pass to its caller.
 VexaObject* leave_interruption(InterpFrame* frame) {
@@ -317,7 +315,8 @@ VexaObject* leave_interruption(InterpFrame* frame) {
   return vexa_interp_leave(frame);
 }
 
-// `ip` is the failing instruction (null: the frame's position stays).
+// The runtime's exception for a failure the loop detected at `ip` (null:
+// the frame's position stays); null when it cannot be made.
 VexaObject* fault_exception(InterpFaultKind kind, InterpFrame* frame, const uint16_t* ip, int opcode,
                             VexaError* error) {
   // The runtime's exception classes live in the core library.
