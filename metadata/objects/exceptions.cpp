@@ -242,6 +242,13 @@ VexaObject* vexa_get_exception_divide_by_zero(void) { return corlib_exception("S
 VexaObject* vexa_get_exception_arithmetic(void) { return corlib_exception("System", "ArithmeticException"); }
 VexaObject* vexa_get_exception_overflow(void) { return corlib_exception("System", "OverflowException"); }
 VexaObject* vexa_get_exception_null_reference(void) { return corlib_exception("System", "NullReferenceException"); }
+// The NullReferenceException the execution engines raise for a null
+// dereference or a thrown null: unlike the parameterless one above it
+// carries the runtime's message.
+VexaObject* vexa_get_exception_null_reference_with_message(void) {
+  return vexa_exception_from_name_msg(vexa_get_corlib(), "System", "NullReferenceException",
+                                      "Object reference not set to an instance of an object");
+}
 VexaObject* vexa_get_exception_invalid_cast(void) { return corlib_exception("System", "InvalidCastException"); }
 VexaObject* vexa_get_exception_index_out_of_range(void) {
   return corlib_exception("System", "IndexOutOfRangeException");

@@ -49,6 +49,9 @@ VexaObject* vexa_get_exception_divide_by_zero(void);
 VexaObject* vexa_get_exception_arithmetic(void);
 VexaObject* vexa_get_exception_overflow(void);
 VexaObject* vexa_get_exception_null_reference(void);
+// A NullReferenceException with the message "Object reference not set to an
+// instance of an object".
+VexaObject* vexa_get_exception_null_reference_with_message(void);
 VexaObject* vexa_get_exception_invalid_cast(void);
 VexaObject* vexa_get_exception_index_out_of_range(void);
 VexaObject* vexa_get_exception_array_type_mismatch(void);

@@ -22,13 +22,17 @@
 
 #include "eglib/glib.h"
 #include "metadata/loader/assembly-load-context.h"
+#include "metadata/loader/assembly.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
+#include "metadata/loader/marshal-descriptor.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/pinvoke-wrapper.h"
 #include "metadata/objects/exceptions.h"
 #include "metadata/objects/marshal-icalls.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-invoke.h"
+#include "metadata/threads/pending-exception.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
@@ -128,6 +132,16 @@ void store_result(const JitCallInfo* info, VexaObject* result, stackval* ret) {
                      ret, vexa_object_unbox(result), false);
 }
 
+// Runs `create` for an exception raised at `ip` of `frame` (recorded first)
+// inside an exit record of the frame, so that a stack walk from inside the
+// allocation (a collection, a profiler) sees the interpreter frames.
+template <typename F>
+VexaObject* made_in_frame(InterpFrame* frame, const uint16_t* ip, F create) {
+  if (ip) frame->ip = ip + 1;
+  ExitRecord record(frame);
+  return create();
+}
+
 // The process-wide interpreter-to-native stub, made on first use.
 VexaInterpToNativeFunc interp_to_native() {
   static VexaInterpToNativeFunc stub;
@@ -160,7 +174,7 @@ void do_jit_call(ThreadContext* context, stackval* ret, stackval* args, InterpFr
   if (sig->hasthis) {
     obj = args[0].p;
     if (!obj) {
-      vexa_error_set_exception_instance(error, interp_null_reference_exception());
+      vexa_error_set_exception_instance(error, interp_get_exception_null_reference(frame, nullptr));
       return;
     }
   }
@@ -221,5 +235,56 @@ void ves_pinvoke_method(InterpMethod* callee, VexaMethodSignature* sig, void* ad
   }
   if (!context->has_resume_state) vexa_arch_get_native_call_context_ret(&call_context, &native_frame, sig, cinfo);
   vexa_arch_free_native_call_context(&call_context);
+}
+// --- Exceptions made on behalf of the execution loop -------------------------------
+
+VexaObject* interp_get_exception_null_reference(InterpFrame* frame, const uint16_t* ip) {
+  return made_in_frame(frame, ip, vexa_get_exception_null_reference_with_message);
+}
+VexaObject* interp_get_exception_divide_by_zero(InterpFrame* frame, const uint16_t* ip) {
+  return made_in_frame(frame, ip, vexa_get_exception_divide_by_zero);
+}
+VexaObject* interp_get_exception_overflow(InterpFrame* frame, const uint16_t* ip) {
+  return made_in_frame(frame, ip, vexa_get_exception_overflow);
+}
+VexaObject* interp_get_exception_argument_out_of_range(InterpFrame* frame, const uint16_t* ip) {
+  return made_in_frame(frame, ip, [] { return vexa_get_exception_argument_out_of_range("length"); });
+}
+VexaObject* interp_get_exception_invalid_cast(InterpFrame* frame, const uint16_t* ip) {
+  return made_in_frame(frame, ip, vexa_get_exception_invalid_cast);
+}
+VexaObject* interp_get_exception_index_out_of_range(InterpFrame* frame, const uint16_t* ip) {
+  return made_in_frame(frame, ip, vexa_get_exception_index_out_of_range);
+}
+VexaObject* interp_get_exception_array_type_mismatch(InterpFrame* frame, const uint16_t* ip) {
+  return made_in_frame(frame, ip, vexa_get_exception_array_type_mismatch);
+}
+VexaObject* interp_get_exception_arithmetic(InterpFrame* frame, const uint16_t* ip) {
+  return made_in_frame(frame, ip, vexa_get_exception_arithmetic);
+}
+VexaObject* interp_error_convert_to_exception(InterpFrame* frame, VexaError* error, const uint16_t* ip) {
+  return made_in_frame(frame, ip, [error] { return vexa_error_convert_to_exception(error); });
+}
+
+VexaObject* vexa_interp_leave(InterpFrame* frame) {
+  // A frame of its own below the caller's, as a call out would have.
+  InterpFrame child{};
+  child.parent = frame;
+  ExitRecord record(&child);
+  return vexa_thread_get_undeniable_exception();
+}
+InterpMethod* vexa_interp_get_native_func_wrapper(InterpMethod* imethod, VexaMethodSignature* csignature,
+                                                  void* native_func) {
+  VexaMethod* method = imethod->method;
+  VexaImage* image = m_class_get_image(method->klass);
+  // A dynamic method's wrapper belongs to the image of its assembly.
+  if (vexa_method_has_bit(method, VEXA_METHOD_DYNAMIC) && image->assembly) image = image->assembly->image;
+  VexaMethodPInvoke piinfo{};
+  VexaMarshalSpec** specs = vexaeg_new0(VexaMarshalSpec*, csignature->param_count + 1);
+  VexaMethod* wrapper = vexa_marshal_get_native_func_wrapper(image, csignature, &piinfo, specs, native_func);
+  for (int i = csignature->param_count; i >= 0; i--)
+    if (specs[i]) vexa_metadata_free_marshal_spec(specs[i]);
+  vexaeg_g_free(specs);
+  return vexa_interp_get_imethod(wrapper);
 }
 }

@@ -63,4 +63,28 @@ typedef struct InterpIcallSite {
 
 // The engine's way to call native code from a register image.
 void interp_to_native_trampoline(void* addr, void* call_context);
+// The exceptions the execution loop raises for a failure at instruction `ip`
+// (null: the frame's position is left alone) of `frame`: each records the
+// position, then makes the runtime's exception with the frame linked for
+// stack walks. A null reference gets the message compiled code gives; an
+// argument out of range names the parameter "length".
+VexaObject* interp_get_exception_null_reference(InterpFrame* frame, const uint16_t* ip);
+VexaObject* interp_get_exception_divide_by_zero(InterpFrame* frame, const uint16_t* ip);
+VexaObject* interp_get_exception_overflow(InterpFrame* frame, const uint16_t* ip);
+VexaObject* interp_get_exception_argument_out_of_range(InterpFrame* frame, const uint16_t* ip);
+VexaObject* interp_get_exception_invalid_cast(InterpFrame* frame, const uint16_t* ip);
+VexaObject* interp_get_exception_index_out_of_range(InterpFrame* frame, const uint16_t* ip);
+VexaObject* interp_get_exception_array_type_mismatch(InterpFrame* frame, const uint16_t* ip);
+VexaObject* interp_get_exception_arithmetic(InterpFrame* frame, const uint16_t* ip);
+// The exception `error` describes; the error is released.
+VexaObject* interp_error_convert_to_exception(InterpFrame* frame, VexaError* error, const uint16_t* ip);
+
+// The exception that must interrupt a `leave` out of a protected block of
+// `frame` (a pending thread abort), or null.
+VexaObject* vexa_interp_leave(InterpFrame* frame);
+// The interpreter record of the managed-to-native wrapper that calls
+// `native_func` with the unmanaged signature `csignature`, made in the
+// calling method's image (one per signature and function).
+InterpMethod* vexa_interp_get_native_func_wrapper(InterpMethod* imethod, VexaMethodSignature* csignature,
+                                                  void* native_func);
 }

@@ -190,7 +190,7 @@ InterpMethod* interp_delegate_call_target(uint8_t* args, VexaMethodSignature* cs
     VexaObject* receiver;
     memcpy(&receiver, args + 8, sizeof receiver);
     if (!receiver) {
-      vexa_error_set_exception_instance(error, interp_null_reference_exception());
+      vexa_error_set_exception_instance(error, vexa_get_exception_null_reference_with_message());
       return nullptr;
     }
     target = get_virtual_method(static_cast<InterpMethod*>(del->interp_method), receiver->vtable, error);

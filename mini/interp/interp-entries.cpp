@@ -20,8 +20,8 @@
 #include <pthread.h>
 #include <string.h>
 
+#include <initializer_list>
 #include <mutex>
-#include <utility>
 
 #include "eglib/glib.h"
 #include "metadata/loader/domain.h"
@@ -68,7 +68,8 @@ VexaMethodSignature* entry_signature(InterpMethod* imethod) {
   return copy;
 }
 
-uint8_t* native_to_interp_trampoline() {
+// The process-wide native-to-interpreter stub, made on first use.
+uint8_t* vexa_native_to_interp_trampoline() {
   static uint8_t* stub;
   uint8_t* code = __atomic_load_n(&stub, __ATOMIC_ACQUIRE);
   if (code) return code;
@@ -165,43 +166,147 @@ void interp_entry(InterpEntryData* data) {
 
 // The fixed-arity entries: every argument an address (or a reference), the
 // InterpMethod last.
-template <size_t>
-using Word = void*;
-
-template <typename Indices>
-struct FixedEntries;
-
-template <size_t... I>
-struct FixedEntries<std::index_sequence<I...>> {
-  static void run(void* self, void* res, std::initializer_list<void*> args, void* rmethod) {
-    InterpEntryData data{};
-    data.rmethod = static_cast<InterpMethod*>(rmethod);
-    data.this_arg = self;
-    data.res = res;
-    size_t i = 0;
-    for (void* arg : args) data.args[i++] = arg;
-    interp_entry(&data);
-  }
-  static void instance(void* self, Word<I>... args, void* rmethod) { run(self, nullptr, {args...}, rmethod); }
-  static void instance_ret(void* self, void* res, Word<I>... args, void* rmethod) { run(self, res, {args...}, rmethod); }
-  static void static_void(Word<I>... args, void* rmethod) { run(nullptr, nullptr, {args...}, rmethod); }
-  static void static_ret(void* res, Word<I>... args, void* rmethod) { run(nullptr, res, {args...}, rmethod); }
-};
-
-template <size_t N>
-using Entries = FixedEntries<std::make_index_sequence<N>>;
-
-// The entry for (this, a result) with N parameters.
-template <size_t... N>
-void* fixed_entry(std::index_sequence<N...>, bool has_this, bool has_ret, uint32_t count) {
-  static void* const table[4][sizeof...(N)] = {
-      {reinterpret_cast<void*>(&Entries<N>::static_void)...},
-      {reinterpret_cast<void*>(&Entries<N>::static_ret)...},
-      {reinterpret_cast<void*>(&Entries<N>::instance)...},
-      {reinterpret_cast<void*>(&Entries<N>::instance_ret)...},
-  };
-  return table[(has_this ? 2 : 0) + (has_ret ? 1 : 0)][count];
+void enter_fixed(void* self, void* res, std::initializer_list<void*> args, void* rmethod) {
+  InterpEntryData data{};
+  data.rmethod = static_cast<InterpMethod*>(rmethod);
+  data.this_arg = self;
+  data.res = res;
+  size_t i = 0;
+  for (void* arg : args) data.args[i++] = arg;
+  interp_entry(&data);
 }
+
+void interp_entry_instance_0(void* self, void* rmethod) { enter_fixed(self, nullptr, {}, rmethod); }
+void interp_entry_instance_1(void* self, void* a1, void* rmethod) { enter_fixed(self, nullptr, {a1}, rmethod); }
+void interp_entry_instance_2(void* self, void* a1, void* a2, void* rmethod) {
+  enter_fixed(self, nullptr, {a1, a2}, rmethod);
+}
+void interp_entry_instance_3(void* self, void* a1, void* a2, void* a3, void* rmethod) {
+  enter_fixed(self, nullptr, {a1, a2, a3}, rmethod);
+}
+void interp_entry_instance_4(void* self, void* a1, void* a2, void* a3, void* a4, void* rmethod) {
+  enter_fixed(self, nullptr, {a1, a2, a3, a4}, rmethod);
+}
+void interp_entry_instance_5(void* self, void* a1, void* a2, void* a3, void* a4, void* a5, void* rmethod) {
+  enter_fixed(self, nullptr, {a1, a2, a3, a4, a5}, rmethod);
+}
+void interp_entry_instance_6(void* self, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* rmethod) {
+  enter_fixed(self, nullptr, {a1, a2, a3, a4, a5, a6}, rmethod);
+}
+void interp_entry_instance_7(void* self, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                             void* rmethod) {
+  enter_fixed(self, nullptr, {a1, a2, a3, a4, a5, a6, a7}, rmethod);
+}
+void interp_entry_instance_8(void* self, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8,
+                             void* rmethod) {
+  enter_fixed(self, nullptr, {a1, a2, a3, a4, a5, a6, a7, a8}, rmethod);
+}
+
+void interp_entry_instance_ret_0(void* self, void* res, void* rmethod) { enter_fixed(self, res, {}, rmethod); }
+void interp_entry_instance_ret_1(void* self, void* res, void* a1, void* rmethod) {
+  enter_fixed(self, res, {a1}, rmethod);
+}
+void interp_entry_instance_ret_2(void* self, void* res, void* a1, void* a2, void* rmethod) {
+  enter_fixed(self, res, {a1, a2}, rmethod);
+}
+void interp_entry_instance_ret_3(void* self, void* res, void* a1, void* a2, void* a3, void* rmethod) {
+  enter_fixed(self, res, {a1, a2, a3}, rmethod);
+}
+void interp_entry_instance_ret_4(void* self, void* res, void* a1, void* a2, void* a3, void* a4, void* rmethod) {
+  enter_fixed(self, res, {a1, a2, a3, a4}, rmethod);
+}
+void interp_entry_instance_ret_5(void* self, void* res, void* a1, void* a2, void* a3, void* a4, void* a5,
+                                 void* rmethod) {
+  enter_fixed(self, res, {a1, a2, a3, a4, a5}, rmethod);
+}
+void interp_entry_instance_ret_6(void* self, void* res, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6,
+                                 void* rmethod) {
+  enter_fixed(self, res, {a1, a2, a3, a4, a5, a6}, rmethod);
+}
+void interp_entry_instance_ret_7(void* self, void* res, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6,
+                                 void* a7, void* rmethod) {
+  enter_fixed(self, res, {a1, a2, a3, a4, a5, a6, a7}, rmethod);
+}
+void interp_entry_instance_ret_8(void* self, void* res, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6,
+                                 void* a7, void* a8, void* rmethod) {
+  enter_fixed(self, res, {a1, a2, a3, a4, a5, a6, a7, a8}, rmethod);
+}
+
+void interp_entry_static_0(void* rmethod) { enter_fixed(nullptr, nullptr, {}, rmethod); }
+void interp_entry_static_1(void* a1, void* rmethod) { enter_fixed(nullptr, nullptr, {a1}, rmethod); }
+void interp_entry_static_2(void* a1, void* a2, void* rmethod) { enter_fixed(nullptr, nullptr, {a1, a2}, rmethod); }
+void interp_entry_static_3(void* a1, void* a2, void* a3, void* rmethod) {
+  enter_fixed(nullptr, nullptr, {a1, a2, a3}, rmethod);
+}
+void interp_entry_static_4(void* a1, void* a2, void* a3, void* a4, void* rmethod) {
+  enter_fixed(nullptr, nullptr, {a1, a2, a3, a4}, rmethod);
+}
+void interp_entry_static_5(void* a1, void* a2, void* a3, void* a4, void* a5, void* rmethod) {
+  enter_fixed(nullptr, nullptr, {a1, a2, a3, a4, a5}, rmethod);
+}
+void interp_entry_static_6(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* rmethod) {
+  enter_fixed(nullptr, nullptr, {a1, a2, a3, a4, a5, a6}, rmethod);
+}
+void interp_entry_static_7(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* rmethod) {
+  enter_fixed(nullptr, nullptr, {a1, a2, a3, a4, a5, a6, a7}, rmethod);
+}
+void interp_entry_static_8(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8,
+                           void* rmethod) {
+  enter_fixed(nullptr, nullptr, {a1, a2, a3, a4, a5, a6, a7, a8}, rmethod);
+}
+
+void interp_entry_static_ret_0(void* res, void* rmethod) { enter_fixed(nullptr, res, {}, rmethod); }
+void interp_entry_static_ret_1(void* res, void* a1, void* rmethod) { enter_fixed(nullptr, res, {a1}, rmethod); }
+void interp_entry_static_ret_2(void* res, void* a1, void* a2, void* rmethod) {
+  enter_fixed(nullptr, res, {a1, a2}, rmethod);
+}
+void interp_entry_static_ret_3(void* res, void* a1, void* a2, void* a3, void* rmethod) {
+  enter_fixed(nullptr, res, {a1, a2, a3}, rmethod);
+}
+void interp_entry_static_ret_4(void* res, void* a1, void* a2, void* a3, void* a4, void* rmethod) {
+  enter_fixed(nullptr, res, {a1, a2, a3, a4}, rmethod);
+}
+void interp_entry_static_ret_5(void* res, void* a1, void* a2, void* a3, void* a4, void* a5, void* rmethod) {
+  enter_fixed(nullptr, res, {a1, a2, a3, a4, a5}, rmethod);
+}
+void interp_entry_static_ret_6(void* res, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* rmethod) {
+  enter_fixed(nullptr, res, {a1, a2, a3, a4, a5, a6}, rmethod);
+}
+void interp_entry_static_ret_7(void* res, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                               void* rmethod) {
+  enter_fixed(nullptr, res, {a1, a2, a3, a4, a5, a6, a7}, rmethod);
+}
+void interp_entry_static_ret_8(void* res, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
+                               void* a8, void* rmethod) {
+  enter_fixed(nullptr, res, {a1, a2, a3, a4, a5, a6, a7, a8}, rmethod);
+}
+
+template <typename Fn>
+void* as_entry(Fn* entry) {
+  return reinterpret_cast<void*>(entry);
+}
+
+// The entries by shape, indexed by the number of parameters.
+void* const entry_funcs_static[kMaxFixedEntryArgs + 2] = {
+    as_entry(interp_entry_static_0), as_entry(interp_entry_static_1), as_entry(interp_entry_static_2),
+    as_entry(interp_entry_static_3), as_entry(interp_entry_static_4), as_entry(interp_entry_static_5),
+    as_entry(interp_entry_static_6), as_entry(interp_entry_static_7), as_entry(interp_entry_static_8),
+    nullptr};
+void* const entry_funcs_static_ret[kMaxFixedEntryArgs + 2] = {
+    as_entry(interp_entry_static_ret_0), as_entry(interp_entry_static_ret_1), as_entry(interp_entry_static_ret_2),
+    as_entry(interp_entry_static_ret_3), as_entry(interp_entry_static_ret_4), as_entry(interp_entry_static_ret_5),
+    as_entry(interp_entry_static_ret_6), as_entry(interp_entry_static_ret_7), as_entry(interp_entry_static_ret_8),
+    nullptr};
+void* const entry_funcs_instance[kMaxFixedEntryArgs + 2] = {
+    as_entry(interp_entry_instance_0), as_entry(interp_entry_instance_1), as_entry(interp_entry_instance_2),
+    as_entry(interp_entry_instance_3), as_entry(interp_entry_instance_4), as_entry(interp_entry_instance_5),
+    as_entry(interp_entry_instance_6), as_entry(interp_entry_instance_7), as_entry(interp_entry_instance_8),
+    nullptr};
+void* const entry_funcs_instance_ret[kMaxFixedEntryArgs + 2] = {
+    as_entry(interp_entry_instance_ret_0), as_entry(interp_entry_instance_ret_1), as_entry(interp_entry_instance_ret_2),
+    as_entry(interp_entry_instance_ret_3), as_entry(interp_entry_instance_ret_4), as_entry(interp_entry_instance_ret_5),
+    as_entry(interp_entry_instance_ret_6), as_entry(interp_entry_instance_ret_7), as_entry(interp_entry_instance_ret_8),
+    nullptr};
 
 void interp_entry_general(void* self, void* res, void** args, void* rmethod) {
   InterpEntryData data{};
@@ -216,7 +321,8 @@ void interp_entry_general(void* self, void* res, void** args, void* rmethod) {
 void* entry_function(VexaMethodSignature* sig) {
   if (sig->param_count > kMaxFixedEntryArgs) return reinterpret_cast<void*>(&interp_entry_general);
   bool has_ret = vexa_type_get_underlying_type(sig->ret)->type != VEXA_TYPE_VOID;
-  return fixed_entry(std::make_index_sequence<kMaxFixedEntryArgs + 1>(), sig->hasthis, has_ret, sig->param_count);
+  if (sig->hasthis) return (has_ret ? entry_funcs_instance_ret : entry_funcs_instance)[sig->param_count];
+  return (has_ret ? entry_funcs_static_ret : entry_funcs_static)[sig->param_count];
 }
 
 // The compiled "__interp_lmf" wrapper around the register-image entry,
@@ -246,7 +352,7 @@ VexaObject* interp_fault_exception(InterpRunFault* fault) {
   if (fault->exception) return fault->exception;
   switch (fault->kind) {
     case INTERP_FAULT_NONE: return nullptr;
-    case INTERP_FAULT_NULL_REFERENCE: return interp_null_reference_exception();
+    case INTERP_FAULT_NULL_REFERENCE: return vexa_get_exception_null_reference_with_message();
     case INTERP_FAULT_DIVIDE_BY_ZERO: return vexa_get_exception_divide_by_zero();
     case INTERP_FAULT_OVERFLOW: return vexa_get_exception_overflow();
     case INTERP_FAULT_ARITHMETIC: return vexa_get_exception_arithmetic();
@@ -327,7 +433,7 @@ void* interp_create_method_pointer(VexaMethod* method, int compile, VexaError* e
   if (!is_ok(&wrapper_error) || !target) {
     // No compiled wrapper: the register-image path, which any signature takes.
     vexa_error_cleanup(&wrapper_error);
-    target = native_to_interp_trampoline();
+    target = vexa_native_to_interp_trampoline();
     entry_func = sig->pinvoke ? reinterpret_cast<void*>(&interp_entry_from_trampoline) : lmf_entry_wrapper();
   }
   // The descriptor lives as long as the method.

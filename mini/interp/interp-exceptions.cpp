@@ -258,17 +258,12 @@ extern "C" {
 
 // --- Throwing ------------------------------------------------------------------------
 
-VexaObject* interp_null_reference_exception(void) {
-  return vexa_exception_from_name_msg(vexa_get_corlib(), "System", "NullReferenceException",
-                                      "Object reference not set to an instance of an object");
-}
-
 void interp_throw(ThreadContext* context, VexaObject* exception, InterpFrame* frame, const uint16_t* ip, bool rethrow) {
   if (ip) frame->ip = ip + 1;
   // A null object, like the domain's preallocated exception, is raised as a
   // new NullReferenceException with its message.
   VexaDomain* domain = vexa_get_root_domain();
-  if (!exception || (domain && exception == domain->null_reference_ex)) exception = interp_null_reference_exception();
+  if (!exception || (domain && exception == domain->null_reference_ex)) exception = vexa_get_exception_null_reference_with_message();
   VexaGCHandle thrown = nullptr;
   if (!is_exception(exception)) {
     // Clauses of assemblies that ask for it see a non-exception wrapped.
@@ -291,6 +286,15 @@ void interp_throw(ThreadContext* context, VexaObject* exception, InterpFrame* fr
     interp_raise_origin_cleanup(&saved);
   vexa_gchandle_free_internal(hold);
   if (thrown) vexa_gchandle_free_internal(thrown);
+}
+
+void interp_throw_ex_general(VexaObject* exception, ThreadContext* context, InterpFrame* frame, const uint16_t* ip,
+                             bool rethrow) {
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
+  vexa_handle_new(exception, nullptr);
+  interp_throw(context, exception, frame, ip, rethrow);
+  vexa_stack_mark_pop(nullptr, &mark);
 }
 
 VexaObject* interp_resume_exception(ThreadContext* context) {

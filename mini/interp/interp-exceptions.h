@@ -27,10 +27,6 @@ void interp_fill_jit_info(VexaJitInfo* ji, InterpMethod* imethod, int code_units
 
 // --- Throwing -------------------------------------------------------------------
 
-// A new NullReferenceException for a null reference the interpreter met,
-// with the message compiled code gives for the same fault.
-VexaObject* interp_null_reference_exception(void);
-
 // Dispatches `exception` (null: a NullReferenceException) raised in `frame`
 // at instruction `ip` (null when the frame's code has not started: its
 // clauses are not searched). The first pass records the trace and finds the
@@ -40,6 +36,10 @@ VexaObject* interp_null_reference_exception(void);
 // when no interpreter frame of the run takes the exception. A throw (not a
 // rethrow) first clears the exception's captured trace.
 void interp_throw(ThreadContext* context, VexaObject* exception, InterpFrame* frame, const uint16_t* ip, bool rethrow);
+// interp_throw with the exception held in a handle of the thread's handle
+// stack for the dispatch: what the execution loop calls.
+void interp_throw_ex_general(VexaObject* exception, ThreadContext* context, InterpFrame* frame, const uint16_t* ip,
+                             bool rethrow);
 
 // The exception of a pending resume state, or null.
 VexaObject* interp_resume_exception(ThreadContext* context);

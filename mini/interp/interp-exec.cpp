@@ -17,6 +17,7 @@
 #include "metadata/diagnostics/profiler.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/managed-wrappers.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-invoke.h"
@@ -307,19 +308,28 @@ bool Run::ensure_transformed(InterpMethod* imethod, VexaError* error) {
   return false;
 }
 
-// The runtime's exception for a failure the loop detected; null when it
-// cannot be made.
-VexaObject* fault_exception(InterpFaultKind kind, InterpMethod* imethod, int opcode, VexaError* error) {
+// A leave out of a protected block is where a pending thread abort
+// interrupts the method; a runtime-invoke wrapper lets it pass to its caller.
+VexaObject* leave_interruption(InterpFrame* frame) {
+  if (vexa_method_wrapper_type(frame->imethod->method) == VEXA_WRAPPER_RUNTIME_INVOKE) return nullptr;
+  return vexa_interp_leave(frame);
+}
+
+// The runtime's exception for a failure the loop detected at `ip` (null:
+// the frame's position stays); null when it cannot be made.
+VexaObject* fault_exception(InterpFaultKind kind, InterpFrame* frame, const uint16_t* ip, int opcode,
+                            VexaError* error) {
   // The runtime's exception classes live in the core library.
   if (!vexa_get_corlib()) return nullptr;
+  InterpMethod* imethod = frame->imethod;
   switch (kind) {
-    case INTERP_FAULT_NULL_REFERENCE: return interp_null_reference_exception();
-    case INTERP_FAULT_DIVIDE_BY_ZERO: return vexa_get_exception_divide_by_zero();
-    case INTERP_FAULT_OVERFLOW: return vexa_get_exception_overflow();
-    case INTERP_FAULT_ARITHMETIC: return vexa_get_exception_arithmetic();
-    case INTERP_FAULT_INDEX_OUT_OF_RANGE: return vexa_get_exception_index_out_of_range();
-    case INTERP_FAULT_INVALID_CAST: return vexa_get_exception_invalid_cast();
-    case INTERP_FAULT_ARRAY_TYPE_MISMATCH: return vexa_get_exception_array_type_mismatch();
+    case INTERP_FAULT_NULL_REFERENCE: return interp_get_exception_null_reference(frame, ip);
+    case INTERP_FAULT_DIVIDE_BY_ZERO: return interp_get_exception_divide_by_zero(frame, ip);
+    case INTERP_FAULT_OVERFLOW: return interp_get_exception_overflow(frame, ip);
+    case INTERP_FAULT_ARITHMETIC: return interp_get_exception_arithmetic(frame, ip);
+    case INTERP_FAULT_INDEX_OUT_OF_RANGE: return interp_get_exception_index_out_of_range(frame, ip);
+    case INTERP_FAULT_INVALID_CAST: return interp_get_exception_invalid_cast(frame, ip);
+    case INTERP_FAULT_ARRAY_TYPE_MISMATCH: return interp_get_exception_array_type_mismatch(frame, ip);
     case INTERP_FAULT_STACK_OVERFLOW: {
       VexaDomain* domain = vexa_get_root_domain();
       if (domain && domain->stack_overflow_ex) return domain->stack_overflow_ex;
@@ -345,10 +355,10 @@ VexaObject* fault_exception(InterpFaultKind kind, InterpMethod* imethod, int opc
 }
 
 void Run::raise(InterpFaultKind kind, InterpFrame* frame, const uint16_t* ip, int opcode, VexaError* error) {
-  VexaObject* exc = fault_exception(kind, frame->imethod, opcode, error);
+  VexaObject* exc = fault_exception(kind, frame, ip, opcode, error);
   interp_set_raise_origin(kind, frame->imethod, ip, opcode, error, exc);
   if (exc) {
-    interp_throw(context_, exc, frame, ip, false);
+    interp_throw_ex_general(exc, context_, frame, ip, false);
     return;
   }
   // Without an exception object nothing can catch the failure: it leaves
@@ -368,7 +378,7 @@ void Run::throw_object(VexaObject* obj, InterpFrame* frame, const uint16_t* ip, 
   // A rethrown exception keeps the origin it was first raised with.
   if (!(rethrow && interp_raise_origin_is(obj)))
     interp_set_raise_origin(INTERP_FAULT_EXCEPTION, frame->imethod, ip, 0, nullptr, obj);
-  interp_throw(context_, obj, frame, ip, rethrow);
+  interp_throw_ex_general(obj, context_, frame, ip, rethrow);
 }
 
 template <typename T>
@@ -2149,8 +2159,20 @@ void Run::exec(InterpFrame* frame) {
       case VINT_THROW: throw_object(LOC(VexaObject*, ip[1]), frame, ip, false); goto resume;
       case VINT_RETHROW: throw_object(LOC(VexaObject*, ip[1]), frame, ip, true); goto resume;
       case VINT_VEXA_RETHROW: throw_object(LOC(VexaObject*, ip[1]), frame, ip, true); goto resume;
-      case VINT_LEAVE_CHECK: ip += vint_read32(ip + 1); break;
-      case VINT_LEAVE_S_CHECK: ip += static_cast<int16_t>(ip[1]); break;
+      case VINT_LEAVE_CHECK:
+        if (VexaObject* exc = leave_interruption(frame)) {
+          throw_object(exc, frame, ip, false);
+          goto resume;
+        }
+        ip += vint_read32(ip + 1);
+        break;
+      case VINT_LEAVE_S_CHECK:
+        if (VexaObject* exc = leave_interruption(frame)) {
+          throw_object(exc, frame, ip, false);
+          goto resume;
+        }
+        ip += static_cast<int16_t>(ip[1]);
+        break;
       // The finally block's endfinally continues after the call_handler.
       case VINT_CALL_HANDLER:
         SET(const uint16_t*, frame->imethod->clause_data_offsets[ip[3]], ip + 4);
@@ -2249,7 +2271,7 @@ void interp_exec_run(InterpFrame* frame, ThreadContext* context, FrameClauseArgs
     if (fault) {
       fault->kind = INTERP_FAULT_STACK_OVERFLOW;
       fault->imethod = frame->imethod;
-      fault->exception = fault_exception(INTERP_FAULT_STACK_OVERFLOW, frame->imethod, 0, nullptr);
+      fault->exception = fault_exception(INTERP_FAULT_STACK_OVERFLOW, frame, nullptr, 0, nullptr);
     }
     return;
   }

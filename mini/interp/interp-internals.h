@@ -25,6 +25,28 @@ extern GSList* vexa_interp_jit_classes;
 extern GSList* vexa_interp_only_classes;
 extern int vexa_interp_traceopt;
 
+// The interpreter's statistics, registered with the counters service at
+// start-up. That service records nothing in this system, so the transform
+// does not keep them up to date: they stay zero.
+typedef struct {
+  int64_t transform_time;
+  int64_t methods_transformed;
+  int64_t cprop_time;
+  int64_t super_instructions_time;
+  int32_t stloc_nps;
+  int32_t movlocs;
+  int32_t copy_propagations;
+  int32_t added_pop_count;
+  int32_t constant_folds;
+  int32_t ldlocas_removed;
+  int32_t super_instructions;
+  int32_t killed_instructions;
+  int32_t emitted_instructions;
+  int32_t inlined_methods;
+  int32_t inline_failures;
+} VexaInterpStats;
+extern VexaInterpStats vexa_interp_stats;
+
 // The option words of a start-up string, applied to a mask and two class
 // lists (copies of the names, prepended; the lists own them).
 typedef struct {

@@ -13,6 +13,7 @@ int vexa_interp_opt = INTERP_OPT_DEFAULT;
 GSList* vexa_interp_jit_classes;
 GSList* vexa_interp_only_classes;
 int vexa_interp_traceopt;
+VexaInterpStats vexa_interp_stats;
 }
 
 namespace {

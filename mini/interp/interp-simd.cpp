@@ -360,33 +360,152 @@ void element(void* d, const void* a, const void* pi) {
 
 uint32_t rotl32(uint32_t v, int n) { return (v << n) | (v >> (32 - n)); }
 
+// The named operations of the three tables, in table order (the indexes of
+// interp-simd.h).
+void interp_v128_i1_op_negation(void* d, const void* a) { negate<int8_t>(d, a); }
+void interp_v128_i2_op_negation(void* d, const void* a) { negate<int16_t>(d, a); }
+void interp_v128_i4_op_negation(void* d, const void* a) { negate<int32_t>(d, a); }
+void interp_v128_op_ones_complement(void* d, const void* a) { ones_complement(d, a); }
+void interp_v128_u2_widen_lower(void* d, const void* a) { u2_widen<false>(d, a); }
+void interp_v128_u2_widen_upper(void* d, const void* a) { u2_widen<true>(d, a); }
+void interp_v128_i1_create_scalar(void* d, const void* a) { create_scalar<int8_t>(d, a); }
+void interp_v128_i2_create_scalar(void* d, const void* a) { create_scalar<int16_t>(d, a); }
+void interp_v128_i4_create_scalar(void* d, const void* a) { create_scalar<int32_t>(d, a); }
+void interp_v128_i8_create_scalar(void* d, const void* a) { create_scalar<int64_t>(d, a); }
+void interp_v128_i1_extract_msb(void* d, const void* a) { extract_msb<int8_t>(d, a); }
+void interp_v128_i2_extract_msb(void* d, const void* a) { extract_msb<int16_t>(d, a); }
+void interp_v128_i4_extract_msb(void* d, const void* a) { extract_msb<int32_t>(d, a); }
+void interp_v128_i8_extract_msb(void* d, const void* a) { extract_msb<int64_t>(d, a); }
+void interp_v128_i1_create(void* d, const void* a) { create<int8_t>(d, a); }
+void interp_v128_i2_create(void* d, const void* a) { create<int16_t>(d, a); }
+void interp_v128_i4_create(void* d, const void* a) { create<int32_t>(d, a); }
+void interp_v128_i8_create(void* d, const void* a) { create<int64_t>(d, a); }
+void interp_v128_i1_op_addition(void* d, const void* a, const void* b) { add<int8_t>(d, a, b); }
+void interp_v128_i2_op_addition(void* d, const void* a, const void* b) { add<int16_t>(d, a, b); }
+void interp_v128_i4_op_addition(void* d, const void* a, const void* b) { add<int32_t>(d, a, b); }
+void interp_v128_r4_op_addition(void* d, const void* a, const void* b) { addf(d, a, b); }
+void interp_v128_i1_op_subtraction(void* d, const void* a, const void* b) { sub<int8_t>(d, a, b); }
+void interp_v128_i2_op_subtraction(void* d, const void* a, const void* b) { sub<int16_t>(d, a, b); }
+void interp_v128_i4_op_subtraction(void* d, const void* a, const void* b) { sub<int32_t>(d, a, b); }
+void interp_v128_r4_op_subtraction(void* d, const void* a, const void* b) { subf(d, a, b); }
+void interp_v128_op_bitwise_and(void* d, const void* a, const void* b) { bit_and(d, a, b); }
+void interp_v128_op_bitwise_or(void* d, const void* a, const void* b) { bit_or(d, a, b); }
+void interp_v128_op_bitwise_equality(void* d, const void* a, const void* b) { bitwise_equality(d, a, b); }
+void interp_v128_op_bitwise_inequality(void* d, const void* a, const void* b) { bitwise_inequality(d, a, b); }
+void interp_v128_r4_float_equality(void* d, const void* a, const void* b) { float_equality<float>(d, a, b); }
+void interp_v128_r8_float_equality(void* d, const void* a, const void* b) { float_equality<double>(d, a, b); }
+void interp_v128_op_exclusive_or(void* d, const void* a, const void* b) { bit_xor(d, a, b); }
+void interp_v128_i1_op_multiply(void* d, const void* a, const void* b) { mul<int8_t>(d, a, b); }
+void interp_v128_i2_op_multiply(void* d, const void* a, const void* b) { mul<int16_t>(d, a, b); }
+void interp_v128_i4_op_multiply(void* d, const void* a, const void* b) { mul<int32_t>(d, a, b); }
+void interp_v128_r4_op_multiply(void* d, const void* a, const void* b) { mulf(d, a, b); }
+void interp_v128_r4_op_division(void* d, const void* a, const void* b) { divf(d, a, b); }
+void interp_v128_i1_op_left_shift(void* d, const void* a, const void* b) { shl<int8_t>(d, a, b); }
+void interp_v128_i2_op_left_shift(void* d, const void* a, const void* b) { shl<int16_t>(d, a, b); }
+void interp_v128_i4_op_left_shift(void* d, const void* a, const void* b) { shl<int32_t>(d, a, b); }
+void interp_v128_i8_op_left_shift(void* d, const void* a, const void* b) { shl<int64_t>(d, a, b); }
+void interp_v128_i1_op_right_shift(void* d, const void* a, const void* b) { sar<int8_t>(d, a, b); }
+void interp_v128_i2_op_right_shift(void* d, const void* a, const void* b) { sar<int16_t>(d, a, b); }
+void interp_v128_i4_op_right_shift(void* d, const void* a, const void* b) { sar<int32_t>(d, a, b); }
+void interp_v128_i1_op_uright_shift(void* d, const void* a, const void* b) { shr<int8_t>(d, a, b); }
+void interp_v128_i2_op_uright_shift(void* d, const void* a, const void* b) { shr<int16_t>(d, a, b); }
+void interp_v128_i4_op_uright_shift(void* d, const void* a, const void* b) { shr<int32_t>(d, a, b); }
+void interp_v128_i8_op_uright_shift(void* d, const void* a, const void* b) { shr<int64_t>(d, a, b); }
+void interp_v128_u1_narrow(void* d, const void* a, const void* b) { u1_narrow(d, a, b); }
+void interp_v128_u1_greater_than(void* d, const void* a, const void* b) { u1_greater_than(d, a, b); }
+void interp_v128_i1_less_than(void* d, const void* a, const void* b) { i1_less_than(d, a, b); }
+void interp_v128_u1_less_than(void* d, const void* a, const void* b) { u1_less_than(d, a, b); }
+void interp_v128_i2_less_than(void* d, const void* a, const void* b) { i2_less_than(d, a, b); }
+void interp_v128_i1_equals(void* d, const void* a, const void* b) { equals<int8_t>(d, a, b); }
+void interp_v128_i2_equals(void* d, const void* a, const void* b) { equals<int16_t>(d, a, b); }
+void interp_v128_i4_equals(void* d, const void* a, const void* b) { equals<int32_t>(d, a, b); }
+void interp_v128_r4_equals(void* d, const void* a, const void* b) { r4_equals(d, a, b); }
+void interp_v128_i8_equals(void* d, const void* a, const void* b) { equals<int64_t>(d, a, b); }
+void interp_v128_and_not(void* d, const void* a, const void* b) { and_not(d, a, b); }
+void interp_v128_u2_less_than_equal(void* d, const void* a, const void* b) { u2_less_than_equal(d, a, b); }
+void interp_v128_i1_shuffle(void* d, const void* a, const void* b) { shuffle<int8_t>(d, a, b); }
+void interp_v128_i2_shuffle(void* d, const void* a, const void* b) { shuffle<int16_t>(d, a, b); }
+void interp_v128_i4_shuffle(void* d, const void* a, const void* b) { shuffle<int32_t>(d, a, b); }
+void interp_v128_i8_shuffle(void* d, const void* a, const void* b) { shuffle<int64_t>(d, a, b); }
+void interp_v128_conditional_select(void* d, const void* m, const void* a, const void* b) {
+  conditional_select(d, m, a, b);
+}
+
 }  // namespace
 
 extern "C" {
 
 const InterpSimdPP interp_simd_p_p_table[INTERP_SIMD_P_P_COUNT] = {
-    negate<int8_t>,         negate<int16_t>,        negate<int32_t>,        ones_complement,
-    u2_widen<false>,        u2_widen<true>,         create_scalar<int8_t>,  create_scalar<int16_t>,
-    create_scalar<int32_t>, create_scalar<int64_t>, extract_msb<int8_t>,    extract_msb<int16_t>,
-    extract_msb<int32_t>,   extract_msb<int64_t>,   create<int8_t>,         create<int16_t>,
-    create<int32_t>,        create<int64_t>,
+    interp_v128_i1_op_negation,
+    interp_v128_i2_op_negation,
+    interp_v128_i4_op_negation,
+    interp_v128_op_ones_complement,
+    interp_v128_u2_widen_lower,
+    interp_v128_u2_widen_upper,
+    interp_v128_i1_create_scalar,
+    interp_v128_i2_create_scalar,
+    interp_v128_i4_create_scalar,
+    interp_v128_i8_create_scalar,
+    interp_v128_i1_extract_msb,
+    interp_v128_i2_extract_msb,
+    interp_v128_i4_extract_msb,
+    interp_v128_i8_extract_msb,
+    interp_v128_i1_create,
+    interp_v128_i2_create,
+    interp_v128_i4_create,
+    interp_v128_i8_create,
 #define VEXA_LANE_KINDS(f) f<int8_t>, f<uint8_t>, f<int16_t>, f<uint16_t>, f<int32_t>, f<uint32_t>, f<int64_t>, f<uint64_t>, f<float>, f<double>
     VEXA_LANE_KINDS(lanes_negate), VEXA_LANE_KINDS(to_scalar), r4_sqrt, r8_sqrt, copy,
 };
 
 const InterpSimdPPP interp_simd_p_pp_table[INTERP_SIMD_P_PP_COUNT] = {
-    add<int8_t>,          add<int16_t>,        add<int32_t>,        addf,
-    sub<int8_t>,          sub<int16_t>,        sub<int32_t>,        subf,
-    bit_and,              bit_or,              bitwise_equality,    bitwise_inequality,
-    float_equality<float>, float_equality<double>, bit_xor,         mul<int8_t>,
-    mul<int16_t>,         mul<int32_t>,        mulf,                divf,
-    shl<int8_t>,          shl<int16_t>,        shl<int32_t>,        shl<int64_t>,
-    sar<int8_t>,          sar<int16_t>,        sar<int32_t>,        shr<int8_t>,
-    shr<int16_t>,         shr<int32_t>,        shr<int64_t>,        u1_narrow,
-    u1_greater_than,      i1_less_than,        u1_less_than,        i2_less_than,
-    equals<int8_t>,       equals<int16_t>,     equals<int32_t>,     r4_equals,
-    equals<int64_t>,      and_not,             u2_less_than_equal,  shuffle<int8_t>,
-    shuffle<int16_t>,     shuffle<int32_t>,    shuffle<int64_t>,
+    interp_v128_i1_op_addition,
+    interp_v128_i2_op_addition,
+    interp_v128_i4_op_addition,
+    interp_v128_r4_op_addition,
+    interp_v128_i1_op_subtraction,
+    interp_v128_i2_op_subtraction,
+    interp_v128_i4_op_subtraction,
+    interp_v128_r4_op_subtraction,
+    interp_v128_op_bitwise_and,
+    interp_v128_op_bitwise_or,
+    interp_v128_op_bitwise_equality,
+    interp_v128_op_bitwise_inequality,
+    interp_v128_r4_float_equality,
+    interp_v128_r8_float_equality,
+    interp_v128_op_exclusive_or,
+    interp_v128_i1_op_multiply,
+    interp_v128_i2_op_multiply,
+    interp_v128_i4_op_multiply,
+    interp_v128_r4_op_multiply,
+    interp_v128_r4_op_division,
+    interp_v128_i1_op_left_shift,
+    interp_v128_i2_op_left_shift,
+    interp_v128_i4_op_left_shift,
+    interp_v128_i8_op_left_shift,
+    interp_v128_i1_op_right_shift,
+    interp_v128_i2_op_right_shift,
+    interp_v128_i4_op_right_shift,
+    interp_v128_i1_op_uright_shift,
+    interp_v128_i2_op_uright_shift,
+    interp_v128_i4_op_uright_shift,
+    interp_v128_i8_op_uright_shift,
+    interp_v128_u1_narrow,
+    interp_v128_u1_greater_than,
+    interp_v128_i1_less_than,
+    interp_v128_u1_less_than,
+    interp_v128_i2_less_than,
+    interp_v128_i1_equals,
+    interp_v128_i2_equals,
+    interp_v128_i4_equals,
+    interp_v128_r4_equals,
+    interp_v128_i8_equals,
+    interp_v128_and_not,
+    interp_v128_u2_less_than_equal,
+    interp_v128_i1_shuffle,
+    interp_v128_i2_shuffle,
+    interp_v128_i4_shuffle,
+    interp_v128_i8_shuffle,
     VEXA_LANE_KINDS(lanes_add), VEXA_LANE_KINDS(lanes_sub), VEXA_LANE_KINDS(lanes_mul),
     VEXA_LANE_KINDS(lanes_min), VEXA_LANE_KINDS(lanes_max), VEXA_LANE_KINDS(lanes_eq),
     VEXA_LANE_KINDS(lanes_gt), VEXA_LANE_KINDS(lanes_ge), VEXA_LANE_KINDS(lanes_lt),
@@ -395,7 +514,11 @@ const InterpSimdPPP interp_simd_p_pp_table[INTERP_SIMD_P_PP_COUNT] = {
 #undef VEXA_LANE_KINDS
 };
 
-const InterpSimdPPPP interp_simd_p_ppp_table[INTERP_SIMD_P_PPP_COUNT] = {conditional_select};
+// The named entries keep the indexes the transform emits.
+static_assert(INTERP_SIMD_I8_CREATE == 17 && INTERP_SIMD_LANES_NEGATE == 18);
+static_assert(INTERP_SIMD_I8_SHUFFLE == 46 && INTERP_SIMD_LANES_ADD == 47);
+
+const InterpSimdPPPP interp_simd_p_ppp_table[INTERP_SIMD_P_PPP_COUNT] = {interp_v128_conditional_select};
 
 void interp_intrins_marvin_block(uint32_t* p0, uint32_t* p1) {
   uint32_t a = *p0, b = *p1;

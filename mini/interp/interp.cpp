@@ -4,7 +4,7 @@
 // installs the table; with the tiering bit on it also starts tiering.
 // Runtime invoke runs the method's runtime-invoke wrapper (interp-invoke.cpp).
 // Operations that belong to parts of the interpreter not built yet
-// (llvm-only entries, clauses from an IL state, the transform on request)
+// (llvm-only entries, clauses from an IL state)
 // answer "not yet": a warning naming the operation and a neutral
 // result, or a NotSupportedException through the error record where the
 // operation has one; none of them stops the process.
@@ -21,6 +21,8 @@
 #include "mini/interp/interp-entries.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/tiering.h"
+#include "mini/interp/transform-driver.h"
+#include "utils/counters.h"
 #include "utils/error.h"
 
 namespace {
@@ -49,7 +51,7 @@ void* runtime_invoke(VexaMethod* method, void* obj, void** params, void** exc, V
 void delegate_ctor(void* this_obj, void* target, void* addr, VexaError* error) {
   interp_delegate_ctor(static_cast<VexaObjectHandle>(this_obj), static_cast<VexaObjectHandle>(target), addr, error);
 }
-void run_clause_with_il_state(void*, int, void*, int* filtered) {
+void interp_run_clause_with_il_state(void*, int, void*, int* filtered) {
   not_yet("Running clauses from an IL state");
   if (filtered) *filtered = 0;
 }
@@ -57,21 +59,21 @@ void entry_llvmonly(void*, void**, void*) { not_yet("Entering a method in llvm-o
 
 // --- Operations of this part -----------------------------------------------------
 
-void free_method(VexaMethod* method) {
+void interp_free_method(VexaMethod* method) {
   VexaMemoryManager* mm = interp_method_mem_manager(method);
   vexa_mem_manager_lock(mm);
   vexa_internal_hash_table_remove(&jit_mm_for(mm)->interp_code_hash, method);
   vexa_mem_manager_unlock(mm);
 }
 
-VexaJitInfo* find_jit_info(VexaMethod* method) {
+VexaJitInfo* interp_find_jit_info(VexaMethod* method) {
   InterpMethod* imethod = interp_lookup_imethod(method);
   return imethod ? imethod->jinfo : nullptr;
 }
 
 void free_context(void* context) { interp_free_context(context); }
 
-void set_optimizations(uint32_t opts) { vexa_interp_opt = static_cast<int>(opts); }
+void interp_set_optimizations(uint32_t opts) { vexa_interp_opt = static_cast<int>(opts); }
 
 template <typename F>
 void for_each_code_hash(F visit) {
@@ -87,7 +89,7 @@ void for_each_code_hash(F visit) {
 // Clears `transformed` everywhere, so that the next call of each method
 // transforms its updated IL. (Running frames keep their records: until the
 // execution loop exists no interpreter frame can be running.)
-void invalidate_transformed(void) {
+void interp_invalidate_transformed(void) {
   for_each_code_hash([](VexaMemoryManager* mm, VexaInternalHashTable* hash) {
     vexa_mem_manager_lock(mm);
     vexa_internal_hash_table_apply(
@@ -98,7 +100,7 @@ void invalidate_transformed(void) {
   });
 }
 
-void cleanup(void) {}
+void interp_cleanup(void) {}
 
 void mark_stack(void* thread_info, void* gc_mark_func, void* gc_data, int precise) {
   interp_mark_stack(thread_info, gc_mark_func, gc_data, precise);
@@ -134,12 +136,42 @@ void jit_info_foreach(void* func, void* user_data) {
 
 int sufficient_stack(size_t size) { return interp_sufficient_stack(size); }
 
-void* get_interp_method(VexaMethod* method) { return vexa_interp_get_imethod(method); }
+void* interp_get_interp_method(VexaMethod* method) { return vexa_interp_get_imethod(method); }
 
-VexaJitInfo* compile_interp_method(VexaMethod* method, VexaError* error) {
+VexaJitInfo* interp_compile_interp_method(VexaMethod* method, VexaError* error) {
   InterpMethod* imethod = vexa_interp_get_imethod(method);
-  if (__atomic_load_n(&imethod->transformed, __ATOMIC_ACQUIRE)) return imethod->jinfo;
-  return not_yet_error(error, "Transforming a method on request");
+  if (!__atomic_load_n(&imethod->transformed, __ATOMIC_ACQUIRE)) {
+    // The transform keeps no state in the thread's context: a thread the
+    // interpreter never ran on (the engine's compile requests come from any
+    // thread) needs none made for it.
+    vexa_interp_transform_method(imethod, nullptr, error);
+    if (!is_ok(error)) return nullptr;
+  }
+  return imethod->jinfo;
+}
+
+// The statistics in the order the counters list them (in the JIT's section:
+// the counters have none of the interpreter's own).
+void register_statistics() {
+  constexpr int kLong = VEXA_COUNTER_JIT | VEXA_COUNTER_LONG;
+  constexpr int kInt = VEXA_COUNTER_JIT | VEXA_COUNTER_INT;
+  VexaInterpStats& s = vexa_interp_stats;
+  vexa_counters_register("Total transform time", kLong | VEXA_COUNTER_TIME_INTERVAL, &s.transform_time);
+  vexa_counters_register("Methods transformed", kLong, &s.methods_transformed);
+  vexa_counters_register("Total cprop time", kLong | VEXA_COUNTER_TIME_INTERVAL, &s.cprop_time);
+  vexa_counters_register("Total super instructions time", kLong | VEXA_COUNTER_TIME_INTERVAL,
+                         &s.super_instructions_time);
+  vexa_counters_register("STLOC_NP count", kInt, &s.stloc_nps);
+  vexa_counters_register("MOVLOC count", kInt, &s.movlocs);
+  vexa_counters_register("Copy propagations", kInt, &s.copy_propagations);
+  vexa_counters_register("Added pop count", kInt, &s.added_pop_count);
+  vexa_counters_register("Constant folds", kInt, &s.constant_folds);
+  vexa_counters_register("Ldlocas removed", kInt, &s.ldlocas_removed);
+  vexa_counters_register("Super instructions", kInt, &s.super_instructions);
+  vexa_counters_register("Killed instructions", kInt, &s.killed_instructions);
+  vexa_counters_register("Emitted instructions", kInt, &s.emitted_instructions);
+  vexa_counters_register("Methods inlined", kInt, &s.inlined_methods);
+  vexa_counters_register("Inline failures", kInt, &s.inline_failures);
 }
 
 const VexaEECallbacks kCallbacks = {
@@ -147,7 +179,7 @@ const VexaEECallbacks kCallbacks = {
     .to_native_trampoline = interp_to_native_trampoline,
     .create_method_pointer = interp_create_method_pointer,
     .create_method_pointer_llvmonly = create_method_pointer_llvmonly,
-    .free_method = free_method,
+    .free_method = interp_free_method,
     .runtime_invoke = runtime_invoke,
     .init_delegate = interp_init_delegate,
     .delegate_ctor = delegate_ctor,
@@ -155,10 +187,10 @@ const VexaEECallbacks kCallbacks = {
     .get_resume_state = interp_get_resume_state,
     .run_finally = interp_run_finally,
     .run_filter = interp_run_filter,
-    .run_clause_with_il_state = run_clause_with_il_state,
+    .run_clause_with_il_state = interp_run_clause_with_il_state,
     .frame_iter_init = interp_frame_iter_init,
     .frame_iter_next = interp_frame_iter_next,
-    .find_jit_info = find_jit_info,
+    .find_jit_info = interp_find_jit_info,
     .set_breakpoint = interp_set_breakpoint,
     .clear_breakpoint = interp_clear_breakpoint,
     .frame_get_jit_info = interp_frame_get_jit_info,
@@ -173,15 +205,15 @@ const VexaEECallbacks kCallbacks = {
     .start_single_stepping = interp_start_single_stepping,
     .stop_single_stepping = interp_stop_single_stepping,
     .free_context = free_context,
-    .set_optimizations = set_optimizations,
-    .invalidate_transformed = invalidate_transformed,
-    .cleanup = cleanup,
+    .set_optimizations = interp_set_optimizations,
+    .invalidate_transformed = interp_invalidate_transformed,
+    .cleanup = interp_cleanup,
     .mark_stack = mark_stack,
     .jit_info_foreach = jit_info_foreach,
     .sufficient_stack = sufficient_stack,
     .entry_llvmonly = entry_llvmonly,
-    .get_interp_method = get_interp_method,
-    .compile_interp_method = compile_interp_method,
+    .get_interp_method = interp_get_interp_method,
+    .compile_interp_method = interp_compile_interp_method,
     .jit_call_can_be_supported = interp_jit_call_can_be_supported,
 };
 
@@ -206,6 +238,8 @@ void vexa_ee_interp_init(const char* options) {
   // not start or stop it.
   if (vexa_interp_opt & INTERP_OPT_TIERING) vexa_interp_tiering_init();
   mini_install_interp_callbacks(vexa_interp_callbacks);
+  vexa_counters_init();
+  register_statistics();
 }
 
 void vexa_interp_error_cleanup(VexaError* error) {

@@ -134,7 +134,7 @@ bool Translator::new_array(VexaClass* klass, VexaMethodSignature* csig) {
 // Pops an array and one index per dimension (consecutive slots) and pushes
 // the element's address; with a check class, the element class must accept
 // it (a covariant array of another class refuses).
-void Translator::element_address(int rank, VexaClass* eclass, VexaClass* check) {
+void Translator::interp_emit_ldelema(int rank, VexaClass* eclass, VexaClass* check) {
   int first = td_->sp[-(rank + 1)].var;
   InterpCallInfo* operands = call_arg_list(rank + 1);
   td_->sp -= rank + 1;
@@ -171,8 +171,8 @@ bool Translator::array_accessor(VexaMethod* target, VexaMethodSignature* tsig) {
     if (type != STACK_TYPE_I4 && type != STACK_TYPE_I8) return invalid(), true;
   }
   if (!is_set) {
-    element_address(rank, eclass, is_get || after_readonly_ ? nullptr : eclass);
-    if (is_get) load_through(etype);
+    interp_emit_ldelema(rank, eclass, is_get || after_readonly_ ? nullptr : eclass);
+    if (is_get) interp_emit_ldobj(etype);
     return true;
   }
   if (!convert_value_to(etype)) return true;
@@ -184,13 +184,13 @@ bool Translator::array_accessor(VexaMethod* target, VexaMethodSignature* tsig) {
   save->dreg = saved;
   if (vt) save->data[0] = static_cast<uint16_t>(td_->vars[value.var].size);
   td_->sp--;
-  element_address(rank, eclass, value.type == STACK_TYPE_O ? value.klass : nullptr);
+  interp_emit_ldelema(rank, eclass, value.type == STACK_TYPE_O ? value.klass : nullptr);
   push_type_explicit(td_, value.type, value.klass, td_->vars[value.var].size);
   InterpIrInst* reload = interp_add_ins(td_, vt ? VINT_MOV_VT : VINT_MOV_8);
   reload->sregs[0] = saved;
   reload->dreg = td_->sp[-1].var;
   if (vt) reload->data[0] = static_cast<uint16_t>(td_->vars[value.var].size);
-  return store_through(etype);
+  return interp_emit_stobj(etype);
 }
 
 // ldelem and stelem, of the token's element type or of the opcode's.

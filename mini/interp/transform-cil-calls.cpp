@@ -16,8 +16,8 @@ namespace vexa_interp_cil {
 // call, callvirt, calli, ldftn and ldvirtftn.
 bool Translator::call_op(int op, Reader& r) {
   switch (op) {
-    case CEE_CALL: return call(r, false);
-    case CEE_CALLVIRT: return call(r, true);
+    case CEE_CALL: return interp_transform_call(r, false);
+    case CEE_CALLVIRT: return interp_transform_call(r, true);
     case CEE_CALLI: return inlining() ? abort_inline() : calli(r);
     case CEE_JMP: return inlining() ? abort_inline() : jmp(r);
     default: return function_pointer(op, r);
@@ -214,7 +214,7 @@ int call_frame_var(TransformContext* td, int dreg, int base) {
 // in the frame's stack area, so the callee's frame starts at the first of
 // them; its result replaces them at the same place (a void call still names
 // that place).
-bool Translator::call(Reader& r, bool is_virtual) {
+bool Translator::interp_transform_call(Reader& r, bool is_virtual) {
   uint32_t token = r.read<uint32_t>();
   if (r.fail) return true;
   if (!td_->imethod_of) return not_yet("calls outside the transform driver");
@@ -310,8 +310,8 @@ bool Translator::call(Reader& r, bool is_virtual) {
     }
   }
   convert_args(tsig, n);
-  if (!dispatch && !compiled && !through_delegate && !delegate_ctor && !after_tail_ && try_inline(target, tsig, n))
-    return true;
+  bool inlinable = !dispatch && !compiled && !through_delegate && !delegate_ctor && !after_tail_;
+  if (inlinable && interp_inline_method(target, tsig, n)) return true;
   // The bytes the arguments take, consecutive from the first.
   int args_size = n ? td_->sp[-1].offset + td_->sp[-1].size - td_->sp[-n].offset : 0;
   int base = align_unopt_call_args(td_, tsig, n, &args_size);
@@ -548,7 +548,7 @@ bool Translator::constrained_has_flag(VexaMethod* target) {
   box->opcode = static_cast<uint16_t>(vexa_class_value_size(k, &align) > 4 ? VINT_MOV_8 : VINT_MOV_4);
   int flag = box->dreg;
   td_->sp--;
-  load_through(vexa_type_get_underlying_type(m_class_get_byval_arg(k)));
+  interp_emit_ldobj(vexa_type_get_underlying_type(m_class_get_byval_arg(k)));
   int value = td_->sp[-1].var;
   td_->sp--;
   push_simple_type(td_, STACK_TYPE_I4);

@@ -10,7 +10,7 @@ bool Translator::field(int op, Reader& r) {
   uint32_t token = r.read<uint32_t>();
   if (r.fail) return true;
   VexaType* ftype = nullptr;
-  VexaClassField* field = field_of_token(token, &ftype);
+  VexaClassField* field = interp_field_from_token(token, &ftype);
   if (!field) return false;
   bool is_static = vexa_field_get_flags(field) & VEXA_FIELD_ATTR_STATIC;
   bool instance_op = op == CEE_LDFLD || op == CEE_LDFLDA || op == CEE_STFLD;
@@ -36,7 +36,7 @@ bool Translator::field(int op, Reader& r) {
 
 // The field a token names, its type in *ftype, once its class loaded and
 // the access allowed. Null with the error set.
-VexaClassField* Translator::field_of_token(uint32_t token, VexaType** ftype) {
+VexaClassField* Translator::interp_field_from_token(uint32_t token, VexaType** ftype) {
   VexaClass* klass = nullptr;
   VexaClassField* field = nullptr;
   if (is_wrapper()) {
@@ -127,30 +127,52 @@ bool Translator::instance_field(int op, VexaClassField* field, VexaType* ftype) 
 }
 
 // A static field through its class's vtable (which runs the class's
-// initialiser first at run time) and the address of its storage.
+// initialiser first at run time): its address, or a load or store.
 bool Translator::static_field(int op, VexaClassField* field, VexaType* ftype) {
-  VexaClass* parent = vexa_field_parent(field);
   if (vexa_field_get_flags(field) & VEXA_FIELD_ATTR_LITERAL) {
     vexa_error_set_generic_error(error_, "System", "MissingFieldException", "%s",
                                  "Using static instructions with literal field");
     return false;
   }
-  VexaVTable* vtable = vexa_class_vtable_checked(parent, error_);
+  VexaVTable* vtable = vexa_class_vtable_checked(vexa_field_parent(field), error_);
   if (!vtable) return false;
-  if (vexa_class_field_is_special_static(field)) return thread_static_field(op, field, ftype, vtable);
+  if (op == CEE_LDSFLDA || op == CEE_LDFLDA) return interp_emit_ldsflda(field, ftype, vtable);
+  return interp_emit_sfld_access(field, ftype, vtable, op == CEE_LDSFLD || op == CEE_LDFLD);
+}
+
+// The data items of the vtable and of the field's storage; false (with the
+// error set) when either is out of the operands' reach or there is no storage.
+bool Translator::static_items(VexaClassField* field, VexaVTable* vtable, int* vtable_item, int* address_item) {
   uint8_t* data = static_cast<uint8_t*>(vexa_vtable_get_static_field_data(vtable));
   if (!data || field->offset < 0) return not_yet("a static field without storage");
-  void* address = data + field->offset;
-  int vtable_item = get_data_item_index(td_, vtable);
-  int address_item = get_data_item_index(td_, address);
-  if (vtable_item > 0xFFFF || address_item > 0xFFFF) return not_yet("wide static-field operands");
+  *vtable_item = get_data_item_index(td_, vtable);
+  *address_item = get_data_item_index(td_, data + field->offset);
+  if (*vtable_item > 0xFFFF || *address_item > 0xFFFF) return not_yet("wide static-field operands");
+  return true;
+}
+
+// Pushes the address of a static field.
+bool Translator::interp_emit_ldsflda(VexaClassField* field, VexaType* ftype, VexaVTable* vtable) {
+  if (vexa_class_field_is_special_static(field)) return thread_static_field(CEE_LDSFLDA, field, ftype, vtable);
+  int vtable_item, address_item;
+  if (!static_items(field, vtable, &vtable_item, &address_item)) return false;
+  push_simple_type(td_, STACK_TYPE_MP);
+  InterpIrInst* ins = interp_add_ins(td_, VINT_LDSFLDA);
+  ins->dreg = td_->sp[-1].var;
+  ins->data[0] = static_cast<uint16_t>(vtable_item);
+  ins->data[1] = static_cast<uint16_t>(address_item);
+  return true;
+}
+
+// Loads a static field onto the stack, or stores the top entry into it.
+bool Translator::interp_emit_sfld_access(VexaClassField* field, VexaType* ftype, VexaVTable* vtable, bool is_load) {
+  if (vexa_class_field_is_special_static(field))
+    return thread_static_field(is_load ? CEE_LDSFLD : CEE_STSFLD, field, ftype, vtable);
+  int vtable_item, address_item;
+  if (!static_items(field, vtable, &vtable_item, &address_item)) return false;
   int vint = vexa_type_is_byref_internal(ftype) ? int{VINT_TYPE_I8} : vexa_vint_type(ftype);
   InterpIrInst* ins;
-  if (op == CEE_LDSFLDA || op == CEE_LDFLDA) {
-    push_simple_type(td_, STACK_TYPE_MP);
-    ins = interp_add_ins(td_, VINT_LDSFLDA);
-    ins->dreg = td_->sp[-1].var;
-  } else if (op == CEE_LDSFLD || op == CEE_LDFLD) {
+  if (is_load) {
     push_for_type(ftype);
     ins = interp_add_ins(td_, vint == VINT_TYPE_VT ? VINT_LDSFLD_VT : VINT_LDSFLD_I1 + vint);
     ins->dreg = td_->sp[-1].var;
@@ -191,10 +213,10 @@ bool Translator::thread_static_field(int op, VexaClassField* field, VexaType* ft
   ins->data[0] = static_cast<uint16_t>(vtable_item);
   vint_write32(&ins->data[1], static_cast<int32_t>(vexa_special_static_field_get_offset(field)));
   if (op == CEE_LDSFLDA || op == CEE_LDFLDA) return true;
-  if (!store) return load_through(ftype), true;
+  if (!store) return interp_emit_ldobj(ftype), true;
   push_type_explicit(td_, value.type, value.klass, td_->vars[value.var].size);
   move_var(saved, td_->sp[-1].var, value.type == STACK_TYPE_VT);
-  return store_through(ftype);
+  return interp_emit_stobj(ftype);
 }
 
 // A move of one var's value into another.

@@ -139,7 +139,8 @@ VexaType* this_type_of(VexaMethod* method) {
 
 }  // namespace
 
-bool Translator::may_inline(VexaMethod* target, VexaMethodSignature* tsig, VexaMethodHeader** header) {
+bool Translator::interp_method_check_inlining(VexaMethod* target, VexaMethodSignature* tsig,
+                                              VexaMethodHeader** header) {
   if ((td_->flags & TD_FLAG_INLINING_DISABLED) || td_->inline_depth > kInlineMaxDepth) return false;
   if (is_wrapper() || vexa_method_wrapper_type(target) != VEXA_WRAPPER_NONE || td_->prof_coverage) return false;
   uint32_t iflags = 0;
@@ -181,9 +182,9 @@ bool Translator::inlined_call_allowed(VexaMethod* target) {
 
 // The call's `n` arguments are the top stack entries, already converted to
 // the parameter types. True when the body took the call's place.
-bool Translator::try_inline(VexaMethod* target, VexaMethodSignature* tsig, int n) {
+bool Translator::interp_inline_method(VexaMethod* target, VexaMethodSignature* tsig, int n) {
   VexaMethodHeader* header = nullptr;
-  if (!may_inline(target, tsig, &header)) return false;
+  if (!interp_method_check_inlining(target, tsig, &header)) return false;
   SavedContext saved(td_);
   std::vector<InterpStackEntry> entries(td_->sp - n, td_->sp);
   int call_site = td_->current_il_offset;

@@ -146,8 +146,8 @@ class Translator {
   bool aggressive_ = false;       // the callee asked to be inlined: any number of calls
   bool had_call_ = false;         // one ordinary call is allowed in an inlined body
   bool inlining() const { return caller_ != nullptr; }
-  bool may_inline(VexaMethod* target, VexaMethodSignature* tsig, VexaMethodHeader** header);
-  bool try_inline(VexaMethod* target, VexaMethodSignature* tsig, int n);
+  bool interp_method_check_inlining(VexaMethod* target, VexaMethodSignature* tsig, VexaMethodHeader** header);
+  bool interp_inline_method(VexaMethod* target, VexaMethodSignature* tsig, int n);
   bool run_inlined(InterpIrBlock* entry);
   bool inlined_ret();
   // Whether an inlined body may keep a call of `target` (null: an indirect
@@ -248,7 +248,7 @@ class Translator {
 
   // Calls (transform-cil-calls.cpp).
   bool call_op(int op, Reader& r);
-  bool call(Reader& r, bool is_virtual);
+  bool interp_transform_call(Reader& r, bool is_virtual);
   bool jmp(Reader& r);
   bool vararg_call(VexaMethod* target, uint32_t token, bool is_virtual);
   bool arglist(int op, Reader& r);
@@ -284,13 +284,16 @@ class Translator {
   bool ldstr(Reader& r);
   bool box(Reader& r);
   bool unbox(int op, Reader& r);
-  bool cast(VexaClass* klass, bool is_isinst);
+  bool interp_handle_isinst(VexaClass* klass, bool is_isinst);
 
   // Fields (transform-cil-fields.cpp).
   bool field(int op, Reader& r);
-  VexaClassField* field_of_token(uint32_t token, VexaType** ftype);
+  VexaClassField* interp_field_from_token(uint32_t token, VexaType** ftype);
   bool instance_field(int op, VexaClassField* field, VexaType* ftype);
   bool static_field(int op, VexaClassField* field, VexaType* ftype);
+  bool static_items(VexaClassField* field, VexaVTable* vtable, int* vtable_item, int* address_item);
+  bool interp_emit_ldsflda(VexaClassField* field, VexaType* ftype, VexaVTable* vtable);
+  bool interp_emit_sfld_access(VexaClassField* field, VexaType* ftype, VexaVTable* vtable, bool is_load);
   bool thread_static_field(int op, VexaClassField* field, VexaType* ftype, VexaVTable* vtable);
   void move_var(int from, int to, bool vt);
   void value_address();
@@ -301,14 +304,14 @@ class Translator {
   bool ldelema(VexaClass* eclass, const InterpStackEntry& array, const InterpStackEntry& index);
   bool new_array(VexaClass* klass, VexaMethodSignature* csig);
   bool array_accessor(VexaMethod* target, VexaMethodSignature* tsig);
-  void element_address(int rank, VexaClass* eclass, VexaClass* check);
+  void interp_emit_ldelema(int rank, VexaClass* eclass, VexaClass* check);
   bool element_access(int op, VexaClass* eclass, bool is_store);
 
   // Loads, stores, copies and blocks through addresses (transform-cil-memory.cpp).
   bool memory_op(int op, Reader& r);
   bool object_through(int op, Reader& r);
-  void load_through(VexaType* type);
-  bool store_through(VexaType* type);
+  void interp_emit_ldobj(VexaType* type);
+  bool interp_emit_stobj(VexaType* type);
 
   // Tokens, typed references and sizes (transform-cil-tokens.cpp).
   bool token_op(int op, Reader& r);

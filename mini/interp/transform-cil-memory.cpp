@@ -44,7 +44,7 @@ bool Translator::memory_op(int op, Reader& r) {
       if (!pop_needs(1)) return true;
       if (!address_at(1)) return invalid(), true;
       for (const auto& row : kLdindRows)
-        if (row.cil == op) load_through(m_class_get_byval_arg(vexa_defaults.*row.klass));
+        if (row.cil == op) interp_emit_ldobj(m_class_get_byval_arg(vexa_defaults.*row.klass));
       return true;
     }
     case CEE_STIND_REF:
@@ -56,7 +56,7 @@ bool Translator::memory_op(int op, Reader& r) {
     case CEE_STIND_R8:
     case CEE_STIND_I: {
       for (const auto& row : kStindRows)
-        if (row.cil == op) return store_through(m_class_get_byval_arg(vexa_defaults.*row.klass));
+        if (row.cil == op) return interp_emit_stobj(m_class_get_byval_arg(vexa_defaults.*row.klass));
       return true;
     }
     case CEE_CPBLK:
@@ -93,11 +93,11 @@ bool Translator::object_through(int op, Reader& r) {
   VexaClass* klass = class_of_token(r);
   if (!klass) return r.fail;
   VexaType* type = vexa_type_get_underlying_type(m_class_get_byval_arg(klass));
-  if (op == CEE_STOBJ) return store_through(type);
+  if (op == CEE_STOBJ) return interp_emit_stobj(type);
   if (!pop_needs(op == CEE_CPOBJ ? 2 : 1)) return true;
   if (!address_at(1) || (op == CEE_CPOBJ && !address_at(2))) return invalid(), true;
   if (op == CEE_LDOBJ) {
-    load_through(type);
+    interp_emit_ldobj(type);
     return true;
   }
   bool is_vt = vexa_vint_type(type) == VINT_TYPE_VT;
@@ -111,14 +111,14 @@ bool Translator::object_through(int op, Reader& r) {
       td_->sp--;
     } else {
       push_constant(VINT_LDC_I8_0, STACK_TYPE_O);
-      store_through(type);
+      interp_emit_stobj(type);
     }
     return true;
   }
   if (!m_class_is_valuetype(klass)) {
     // A reference: loaded through the source, stored through the destination.
-    load_through(type);
-    store_through(type);
+    interp_emit_ldobj(type);
+    interp_emit_stobj(type);
     return true;
   }
   int opcode = !is_vt ? VINT_CPOBJ : m_class_has_references(klass) ? VINT_CPOBJ_VT : VINT_CPOBJ_VT_NOREF;
@@ -160,7 +160,7 @@ bool Translator::may_follow_unaligned(int op) const {
 }
 
 // Pops an address and pushes the value of `type` it holds.
-void Translator::load_through(VexaType* type) {
+void Translator::interp_emit_ldobj(VexaType* type) {
   int vint = vexa_type_is_byref_internal(type) ? int{VINT_TYPE_I8} : vexa_vint_type(type);
   static const int kLdind[] = {VINT_LDIND_I1, VINT_LDIND_U1, VINT_LDIND_I2, VINT_LDIND_U2, VINT_LDIND_I4,
                                VINT_LDIND_I8, VINT_LDIND_R4, VINT_LDIND_R8, VINT_LDIND_I8};
@@ -174,7 +174,7 @@ void Translator::load_through(VexaType* type) {
 }
 
 // Pops a value and the address below it and stores the value there.
-bool Translator::store_through(VexaType* type) {
+bool Translator::interp_emit_stobj(VexaType* type) {
   if (!pop_needs(2) || !convert_value_to(type)) return true;
   int type_of_address = td_->sp[-2].type;
   if (type_of_address != STACK_TYPE_MP && type_of_address != STACK_TYPE_I8) return invalid(), true;

@@ -25,7 +25,7 @@ bool Translator::object_op(int op, Reader& r) {
     case CEE_ISINST: {
       VexaClass* klass = class_of_token(r);
       if (!klass) return r.fail;
-      return cast(klass, op == CEE_ISINST);
+      return interp_handle_isinst(klass, op == CEE_ISINST);
     }
     case CEE_NEWOBJ: return newobj(r);
     default: return not_yet(vexa_opcode_name(op));
@@ -98,7 +98,7 @@ bool Translator::unbox(int op, Reader& r) {
   if (!klass) return r.fail;
   if (!pop_needs(1)) return true;
   if (td_->sp[-1].type != STACK_TYPE_O) return invalid(), true;
-  if (op == CEE_UNBOX_ANY && !m_class_is_valuetype(klass)) return cast(klass, false);
+  if (op == CEE_UNBOX_ANY && !m_class_is_valuetype(klass)) return interp_handle_isinst(klass, false);
   if (!m_class_is_valuetype(klass)) return invalid(), true;  // unbox names a value type
   // Unboxing what a box of the same class just made in this block keeps
   // the value and drops the box.
@@ -129,7 +129,7 @@ bool Translator::unbox(int op, Reader& r) {
     return true;
   }
   replace_top(VINT_UNBOX, STACK_TYPE_MP, nullptr)->data[0] = static_cast<uint16_t>(get_data_item_index(td_, klass));
-  if (op == CEE_UNBOX_ANY) load_through(m_class_get_byval_arg(klass));
+  if (op == CEE_UNBOX_ANY) interp_emit_ldobj(m_class_get_byval_arg(klass));
   return true;
 }
 
@@ -244,7 +244,7 @@ bool Translator::newobj(Reader& r) {
 // Casts: interfaces by the vtable's interface bitmap, plain classes by
 // their supertype chain, arrays, nullables and variant generic classes by
 // the full assignability test.
-bool Translator::cast(VexaClass* klass, bool is_isinst) {
+bool Translator::interp_handle_isinst(VexaClass* klass, bool is_isinst) {
   if (!pop_needs(1)) return true;
   if (td_->sp[-1].type != STACK_TYPE_O) return invalid(), true;
   int opcode;

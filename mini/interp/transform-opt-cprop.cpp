@@ -159,19 +159,19 @@ void Propagation::record_value(InterpIrInst* ins) {
   }
 }
 
+// The shortest 32-bit constant load of `value`: `ldc.i4.m1` to `ldc.i4.8`,
+// `ldc.i4.s` for a signed byte, else `ldc.i4`.
+int interp_get_ldc_i4_from_const(int32_t value) {
+  if (value >= -1 && value <= 8) return VINT_LDC_I4_0 + value;
+  if (value >= INT8_MIN && value <= INT8_MAX) return VINT_LDC_I4_S;
+  return VINT_LDC_I4;
+}
+
 // The smallest constant load of `value` into the instruction's destination:
 // in place when the instruction has room for it, else a new instruction
 // after it (the old one becomes `nop`).
 InterpIrInst* Propagation::to_constant(InterpIrInst* ins, int64_t value, bool is_i8) {
-  int opcode;
-  if (is_i8)
-    opcode = VINT_LDC_I8;
-  else if (value >= -1 && value <= 8)
-    opcode = VINT_LDC_I4_0 + static_cast<int>(value);
-  else if (value >= INT8_MIN && value <= INT8_MAX)
-    opcode = VINT_LDC_I4_S;
-  else
-    opcode = VINT_LDC_I4;
+  int opcode = is_i8 ? int{VINT_LDC_I8} : interp_get_ldc_i4_from_const(static_cast<int32_t>(value));
   int dreg = ins->dreg;
   InterpIrInst* target = ins;
   if (vexa_interp_oplen[opcode] > vexa_interp_oplen[ins->opcode]) {

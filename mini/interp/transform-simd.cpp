@@ -404,11 +404,15 @@ bool emit_create_lanes(TransformContext* td, const char* name, Elem e, VexaMetho
   return true;
 }
 
+// The interpreter's own SIMD switch, beside the optimisation bit: this
+// build always has the vector tables.
+constexpr bool interp_simd_enabled = true;
+
 }  // namespace
 
 extern "C" bool interp_emit_simd_intrinsics(TransformContext* td, VexaMethod* target, VexaMethodSignature* csignature) {
   VexaClass* klass = target->klass;
-  if (!(vexa_interp_opt & INTERP_OPT_SIMD) || !csignature || csignature->hasthis) return false;
+  if (!(vexa_interp_opt & INTERP_OPT_SIMD) || !interp_simd_enabled || !csignature || csignature->hasthis) return false;
   bool vector128 =
       in_intrinsics_namespace(klass) && is(klass->name, "Vector128") && !vexa_class_try_get_generic_class(klass);
   VexaGenericClass* vector_t = vector_generic_class(klass);

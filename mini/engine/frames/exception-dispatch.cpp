@@ -487,11 +487,6 @@ void second_pass(const Throw& t, VexaContext* ctx, int32_t first_filter_idx) {
   }
 }
 
-VexaObject* new_null_reference() {
-  return vexa_exception_from_name_msg(vexa_get_corlib(), "System", "NullReferenceException",
-                                      "Object reference not set to an instance of an object");
-}
-
 // Cast details turned into the messages of the two cast exceptions.
 void apply_cast_details(VexaJitTlsData* jit_tls, VexaObject* obj) {
   if (!jit_tls->class_cast_from)
@@ -559,7 +554,7 @@ bool handle_exception_internal(VexaContext* ctx, VexaObject* obj) {
   if (domain && domain->stack_overflow_ex && stack_nearly_exhausted())
     t.obj = domain->stack_overflow_ex;
   if (!t.obj || (domain && t.obj == domain->null_reference_ex))
-    t.obj = new_null_reference();
+    t.obj = vexa_get_exception_null_reference_with_message();
   t.stack_overflow = domain && t.obj == domain->stack_overflow_ex;
   if (!is_exception(t.obj)) {
     VexaError error;

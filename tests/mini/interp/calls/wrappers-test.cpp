@@ -12,6 +12,7 @@
 
 #include "calls-run.h"
 #include "mini/base/ee-callbacks.h"
+#include "mini/interp/interp-calls.h"
 #include "metadata/loader/domain.h"
 #include "metadata/marshal/delegate-wrappers.h"
 #include "metadata/marshal/jit-icall-registration.h"
@@ -230,6 +231,28 @@ TEST_F(InterpWrappers, NativeWrappersMatchTheJit) {
     int64_t interp = c.wide ? out.result.l : out.result.i;
     EXPECT_EQ(interp, jit) << c.method;
   }
+}
+
+// The wrapper for calling a native function through an unmanaged
+// signature: one per signature and function, run by the interpreter.
+TEST_F(InterpWrappers, NativeFunctionWrapperCallsTheFunction) {
+  VexaMethod* add = calls_run::find("Natives", "Add");
+  VexaMethod* caller = calls_run::find("Run", "NativeAdd");
+  ASSERT_NE(add, nullptr);
+  ASSERT_NE(caller, nullptr);
+  VexaMethodSignature* sig = vexa_method_signature(add);
+  auto wrapper_for = [&](void* func) {
+    return calls_run::managed(
+        [&] { return vexa_interp_get_native_func_wrapper(vexa_interp_get_imethod(caller), sig, func); });
+  };
+  InterpMethod* wrapper = wrapper_for(reinterpret_cast<void*>(&native_add));
+  ASSERT_NE(wrapper, nullptr);
+  EXPECT_EQ(vexa_method_wrapper_type(wrapper->method), VEXA_WRAPPER_MANAGED_TO_NATIVE);
+  EXPECT_EQ(wrapper_for(reinterpret_cast<void*>(&native_add)), wrapper);
+  EXPECT_NE(wrapper_for(reinterpret_cast<void*>(&native_mul64)), wrapper);
+  calls_run::Outcome out = calls_run::run(wrapper->method, {calls_run::i4(40), calls_run::i4(2)});
+  ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << out.error;
+  EXPECT_EQ(out.result.i, 42);
 }
 
 // An internal call's wrapper puts the thread in a GC-safe region around the

@@ -18,12 +18,18 @@
 #include "exec-run.h"
 #include "metadata/objects/handles.h"
 #include "metadata/objects/object.h"
+#include "metadata/objects/string-convert.h"
 #include "metadata/services/startup-services.h"
+#include "metadata/threads/pending-exception.h"
+#include "metadata/threads/thread-attach.h"
+#include "metadata/threads/thread-name.h"
+#include "metadata/threads/thread-object.h"
 #include "mini/base/ee-callbacks.h"
 #include "mini/engine/frames/exception-dispatch.h"
 #include "mini/engine/frames/stack-trace.h"
 #include "mini/engine/seams/jit-thread-state.h"
 #include "mini/amd64/exceptions.h"
+#include "mini/interp/interp-calls.h"
 #include "mini/interp/interp-exceptions.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/interp.h"
@@ -443,10 +449,7 @@ TEST(InterpExceptions, RuntimeDispatchOverInterpreterFrames) {
   };
   for (const EngineDispatchCase& c : cases) ASSERT_EQ(run(c.method).fault, INTERP_FAULT_NONE) << c.method;
   static std::once_flag tables;
-  std::call_once(tables, [] {
-    vexa_tls_init_runtime_keys();
-    vexa_jit_info_tables_init();
-  });
+  std::call_once(tables, [] { vexa_jit_info_tables_init(); });
   const VexaEECallbacks* installed = vexa_interp_callbacks_pointer;
   vexa_interp_callbacks_pointer = vexa_interp_callbacks;
   std::thread([&] {
@@ -572,6 +575,91 @@ TEST(InterpExceptions, FrameArgumentsBySignature) {
   EXPECT_EQ(slots[1].i, -7);
   EXPECT_EQ(interp_frame_get_this(&instance), slots);
   EXPECT_EQ(interp_frame_get_arg(&instance, 0), &slots[1]);
+}
+
+struct GetterCase {
+  VexaObject* (*getter)(InterpFrame*, const uint16_t*);
+  const char* exception;
+};
+
+// The loop's exception getters record the failing position (the unit after
+// the instruction) and make the runtime's exception; the null reference
+// carries the message compiled code gives.
+TEST(InterpExceptions, GettersRecordThePositionAndMakeTheException) {
+  ASSERT_NE(method("CatchOwnClass"), nullptr);  // loads the core library
+  exec_run::SkipConstructors constructors;
+  const GetterCase cases[] = {
+      {interp_get_exception_null_reference, "NullReferenceException"},
+      {interp_get_exception_divide_by_zero, "DivideByZeroException"},
+      {interp_get_exception_overflow, "OverflowException"},
+      {interp_get_exception_argument_out_of_range, "ArgumentOutOfRangeException"},
+      {interp_get_exception_invalid_cast, "InvalidCastException"},
+      {interp_get_exception_index_out_of_range, "IndexOutOfRangeException"},
+      {interp_get_exception_array_type_mismatch, "ArrayTypeMismatchException"},
+      {interp_get_exception_arithmetic, "ArithmeticException"},
+  };
+  const uint16_t code[4] = {};
+  for (const GetterCase& c : cases) {
+    InterpFrame frame{};
+    VexaObject* exc = c.getter(&frame, &code[1]);
+    EXPECT_EQ(class_name(exc), c.exception);
+    EXPECT_EQ(frame.ip, &code[2]) << c.exception;
+    // Without a position the frame's stays.
+    frame.ip = &code[0];
+    c.getter(&frame, nullptr);
+    EXPECT_EQ(frame.ip, &code[0]) << c.exception;
+  }
+  InterpFrame frame{};
+  char* message = vexa_string_to_utf8(vexa_exception_get_message(interp_get_exception_null_reference(&frame, code)));
+  EXPECT_STREQ(message, "Object reference not set to an instance of an object");
+  vexaeg_g_free(message);
+
+  VexaError error;
+  error_init(&error);
+  vexa_error_set_not_supported(&error, "%s", "no");
+  EXPECT_EQ(class_name(interp_error_convert_to_exception(&frame, &error, &code[2])), "NotSupportedException");
+  EXPECT_EQ(frame.ip, &code[3]);
+}
+
+// A pending thread abort interrupts a leave out of a catch clause: the run
+// ends with the abort exception instead of its result; a leave in a thread
+// without one goes on.
+TEST(InterpExceptions, LeaveRaisesThePendingAbort) {
+  ASSERT_NE(method("LeaveFromCatchRunsFinally"), nullptr);
+  VexaClass* exception_class = vexa_defaults.exception_class;
+  ASSERT_NE(exception_class, nullptr);
+  exec_run::SkipConstructors constructors;
+  VexaError error;
+  VexaObject* abort = vexa_object_new_pinned(exception_class, &error);
+  ASSERT_TRUE(is_ok(&error));
+  struct Seen {
+    VexaObject* leave_without = reinterpret_cast<VexaObject*>(1);
+    VexaObject* leave_with = nullptr;
+    Outcome without{}, with{};
+  } seen;
+  std::thread([&] {
+    VexaThreadInfo* info = vexa_thread_info_attach();
+    info->handle_stack = vexa_handle_stack_alloc();
+    VexaInternalThread* t = vexa_thread_internal_attach_current();
+    InterpFrame frame{};
+    seen.leave_without = vexa_interp_leave(&frame);
+    seen.without = run("LeaveFromCatchRunsFinally");
+    t->abort_exc = abort;
+    seen.leave_with = vexa_interp_leave(&frame);
+    seen.with = run("LeaveFromCatchRunsFinally");
+    t->abort_exc = nullptr;
+    vexa_thread_detach_internal(t);
+    vexa_thread_free_internal(t);
+    vexa_handle_stack_free(static_cast<HandleStack*>(info->handle_stack));
+    info->handle_stack = nullptr;
+    vexa_thread_info_detach();
+  }).join();
+  EXPECT_EQ(seen.leave_without, nullptr);
+  EXPECT_EQ(seen.leave_with, abort);
+  EXPECT_EQ(seen.without.fault, INTERP_FAULT_NONE);
+  EXPECT_EQ(seen.without.result.i, 12);
+  EXPECT_EQ(seen.with.fault, INTERP_FAULT_EXCEPTION);
+  EXPECT_TRUE(seen.with.released);
 }
 
 }  // namespace

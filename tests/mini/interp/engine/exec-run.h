@@ -24,6 +24,7 @@
 #include "mini/interp/interp.h"
 #include "support/fake-engine-invoke.h"
 #include "support/test-types.h"
+#include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
 
 namespace exec_run {
@@ -38,6 +39,9 @@ inline void register_test_thread() {
     // String literals are interned through the calling thread's handle
     // stack: the test thread is registered with the runtime.
     if (!vexa_thread_info_is_inited()) vexa_thread_info_init(sizeof(VexaThreadInfo));
+    // The runtime's thread-local keys exist in any process that runs code:
+    // the loop links exit records only on threads whose keys hold a chain.
+    vexa_tls_init_runtime_keys();
     VexaThreadInfo* info = vexa_thread_info_current_unchecked();
     if (!info) info = vexa_thread_info_attach();
     if (info && !info->handle_stack) info->handle_stack = vexa_handle_stack_alloc();

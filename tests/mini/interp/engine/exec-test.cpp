@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "exec-run.h"
+#include "mini/base/ee-callbacks.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/transform-driver.h"
 
@@ -130,6 +131,31 @@ TEST(InterpTransform, ConcurrentTransformationsPublishOnce) {
   Outcome out = run("Square", {i4(-12)});
   EXPECT_EQ(out.fault, INTERP_FAULT_NONE);
   EXPECT_EQ(out.result.i, 144);
+}
+
+// The engine's request to compile a method transforms it when nothing has
+// yet, and reports a transform failure through its error record.
+TEST(InterpTransform, CompileOnRequest) {
+  VexaMethod* square = method("Square");
+  ASSERT_NE(square, nullptr);
+  const VexaEECallbacks* table = vexa_interp_callbacks;
+  table->free_method(square);
+  EXPECT_EQ(table->find_jit_info(square), nullptr);
+  VexaError error;
+  error_init(&error);
+  VexaJitInfo* jinfo = table->compile_interp_method(square, &error);
+  EXPECT_TRUE(is_ok(&error));
+  ASSERT_NE(jinfo, nullptr);
+  EXPECT_EQ(vexa_interp_get_imethod(square)->transformed, 1);
+  EXPECT_EQ(table->find_jit_info(square), jinfo);
+  EXPECT_EQ(table->compile_interp_method(square, &error), jinfo);
+
+  VexaMethod* text = method("Text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(table->compile_interp_method(text, &error), nullptr);
+  EXPECT_FALSE(is_ok(&error));
+  vexa_error_cleanup(&error);
+  EXPECT_EQ(vexa_interp_get_imethod(text)->transformed, 0);
 }
 
 TEST(InterpTransform, FailureLeavesTheMethodUntransformedAndRetries) {

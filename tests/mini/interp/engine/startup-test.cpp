@@ -1,7 +1,7 @@
 // Start-up installs the interpreter's table once, behind the interface
 // version; the interpreter method records: one per method, looked up
 // without creating, forgotten when a dynamic method goes; the management
-// operations over them; and the "not yet" answers of later operations.
+// operations over them; and the neutral answers of an idle thread.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -99,15 +99,14 @@ TEST(InterpMethods, VisitingAndInvalidatingTheRecords) {
   vexa_interp_callbacks->free_method(method);
 }
 
-// Operations of parts not built answer through their error record (or with
-// a neutral value) instead of stopping the process.
-TEST(InterpMethods, LaterOperationsAnswerNotYet) {
+// A discarded error is reset; a thread the interpreter never ran on has
+// nothing pending and no frame to show.
+TEST(InterpMethods, IdleThreadAnswersNeutrally) {
   VexaMethod* method = plain_method();
   const VexaEECallbacks* table = vexa_interp_callbacks;
   VexaError error;
   error_init(&error);
-  EXPECT_EQ(table->compile_interp_method(method, &error), nullptr);
-  EXPECT_FALSE(is_ok(&error));
+  vexa_error_set_not_supported(&error, "%s", "dropped");
   vexa_interp_error_cleanup(&error);
   EXPECT_TRUE(is_ok(&error));
   // A thread whose interpreter has not run has no exception pending and no
