@@ -57,7 +57,7 @@ VexaInst* emit_marshal_intrinsic(IntrinsicCall& c);
 
 // The address of the value in a box of `klass`, after the type check
 // (ops-objects.cpp).
-VexaInst* handle_unbox(State& s, VexaClass* klass, VexaInst* obj);
+VexaInst* mini_handle_unbox(State& s, VexaClass* klass, VexaInst* obj);
 
 // Small shapes the families share (intrinsics.cpp).
 // `compare_imm reg, 0; cond_exc_eq NullReferenceException` when the unit

@@ -212,8 +212,8 @@ VexaInst* emit_raw(State& s, int op, int dreg, int sreg1, int sreg2, int stack_t
   return append(s, ins);
 }
 
-VexaInst* emit_inst_for_method(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args,
-                               bool* typed) {
+VexaInst* mini_emit_inst_for_method(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args,
+                                    bool* typed) {
   *typed = false;
   if (!(s.cfg->opt & VEXA_OPT_INTRINS))
     return nullptr;
@@ -223,7 +223,7 @@ VexaInst* emit_inst_for_method(State& s, VexaMethod* cmethod, VexaMethodSignatur
   return r;
 }
 
-VexaInst* emit_inst_for_field_load(State& s, VexaClassField* field) {
+VexaInst* mini_emit_inst_for_field_load(State& s, VexaClassField* field) {
   VexaClass* k = vexa_field_get_parent(field);
   if (in_corlib(k) && named(k, "System", "BitConverter") && !strcmp(field->name, "IsLittleEndian"))
     return int_constant(s, 1);

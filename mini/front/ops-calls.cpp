@@ -73,8 +73,9 @@ bool is_open_method(VexaMethod* m) {
   return vexa_method_has_bit(m, VEXA_METHOD_IS_GENERIC) && !vexa_method_has_bit(m, VEXA_METHOD_IS_INFLATED);
 }
 
-// The method a token names; null with the failure recorded.
-VexaMethod* get_method(State& s, uint32_t token) {
+}  // namespace
+
+VexaMethod* mini_get_method(State& s, uint32_t token) {
   VexaCompile* cfg = s.cfg;
   VexaMethod* m;
   if (vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE) {
@@ -100,6 +101,8 @@ VexaMethod* get_method(State& s, uint32_t token) {
   }
   return method_context_gate(s, m) ? m : nullptr;
 }
+
+namespace {
 
 bool is_static(VexaMethod* m) { return (m->flags & VEXA_METHOD_ATTR_STATIC) != 0; }
 bool is_virtual(VexaMethod* m) { return (m->flags & VEXA_METHOD_ATTR_VIRTUAL) != 0; }
@@ -328,8 +331,6 @@ extern "C" VexaInst* vexa_emit_widen_call_res(VexaCompile* cfg, VexaInst* call, 
   return widen;
 }
 
-VexaMethod* resolve_method_token(State& s, uint32_t token) { return get_method(s, token); }
-
 void add_call_cost_to(State& s) { add_call_cost(s); }
 
 bool push_call_result(State& s, VexaMethodSignature* sig, VexaInst* call) { return push_result(s, sig, call); }
@@ -443,7 +444,7 @@ static bool wraps_method(VexaMethod* wrapper, VexaMethod* callee) {
 bool op_call(State& s) {
   VexaCompile* cfg = s.cfg;
   bool virtual_ = s.cil_op == CEE_CALLVIRT;
-  VexaMethod* cmethod = get_method(s, (uint32_t)s.n);
+  VexaMethod* cmethod = mini_get_method(s, (uint32_t)s.n);
   if (!cmethod)
     return false;
   // The receiver's declared class fixed the implementation: a direct,
@@ -562,7 +563,7 @@ bool op_call(State& s) {
     }
   }
   bool typed = false;
-  if (VexaInst* ins = emit_inst_for_method(s, cmethod, own_sig, args, &typed)) {
+  if (VexaInst* ins = mini_emit_inst_for_method(s, cmethod, own_sig, args, &typed)) {
     s.constrained_class = nullptr;
     if (typed || vexa_type_is_byref_internal(fsig->ret) || fsig->ret->type != VEXA_TYPE_VOID) {
       if (!typed)
@@ -595,7 +596,7 @@ bool op_call(State& s) {
   bool tailcall = !noreturn && may_tail_call(s, cmethod, fsig, virtual_,
                                              imt_arg != nullptr || vexa_class_is_interface(cmethod->klass));
   if (tailcall)
-    profiler_emit_tail_call(s, cmethod);
+    mini_profiler_emit_tail_call(s, cmethod);
   VexaInst* ins = mini_emit_method_call_full(cfg, cmethod, fsig, tailcall, args, virtual_ ? args[0] : nullptr,
                                              imt_arg, nullptr);
   if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
@@ -712,7 +713,7 @@ bool op_calli(State& s) {
     vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_marshal_clear_last_error, nullptr);
   bool tailcall = !save_last_error && may_tail_call(s, nullptr, fsig, false, true, true);
   if (tailcall)
-    profiler_emit_tail_call(s, nullptr);
+    mini_profiler_emit_tail_call(s, nullptr);
   VexaInst* ins = mini_emit_calli_target(cfg, fsig, args, addr, tailcall);
   if (save_last_error && cfg->exception_type == VEXA_EXCEPTION_NONE)
     vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_marshal_set_last_error, nullptr);

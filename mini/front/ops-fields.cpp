@@ -391,7 +391,7 @@ bool op_static_field(State& s) {
   if (!is_static_field(field))
     return invalid_il(s, "a static field opcode on an instance field");
   if (s.cil_op == CEE_LDSFLD)
-    if (VexaInst* constant = emit_inst_for_field_load(s, field))
+    if (VexaInst* constant = mini_emit_inst_for_field_load(s, field))
       return push(s, constant);
   return static_field(s, s.cil_op, field, klass);
 }

@@ -62,7 +62,7 @@ bool gsharedvt_failure(State& s) { return fail_with(s, VEXA_EXCEPTION_GENERIC_SH
 bool operand_class(State& s, VexaClass** klass) {
   if (s.cfg->gsharedvt)
     return gsharedvt_failure(s);
-  *klass = token_class(s, (uint32_t)s.n);
+  *klass = mini_get_class(s, (uint32_t)s.n);
   if (*klass)
     return true;
   s.failed = true;
@@ -149,7 +149,7 @@ bool op_arglist(State& s) {
 }
 
 bool op_sizeof(State& s) {
-  VexaClass* klass = token_class(s, (uint32_t)s.n);
+  VexaClass* klass = mini_get_class(s, (uint32_t)s.n);
   if (!klass) {
     s.failed = true;
     return false;
