@@ -132,6 +132,8 @@ struct State {
   bool is_virtual_call;
   // The method the next `callvirt` calls directly (set by `ldarg`).
   VexaMethod* devirt_hint;
+  // The call being translated became a tail call.
+  bool tail_call_made;
 };
 
 // The flags of a memory access from its pending `volatile.` and `unaligned.` prefixes.
@@ -366,6 +368,9 @@ inline bool is_null_constant(const VexaInst* v) { return v->opcode == OP_I8CONST
 // is already final. The constant a static field load becomes, or null.
 VexaInst* mini_emit_inst_for_method(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args,
                                     bool* typed);
+// The expansion of a constructor call (`args[0]` the object or the value's
+// address), or null when the constructor is called.
+VexaInst* mini_emit_inst_for_ctor(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args);
 VexaInst* mini_emit_inst_for_field_load(State& s, VexaClassField* field);
 // Object.GetType in line: the type object every runtime vtable holds, read
 // through the object's vtable after a null check (intrinsics-objects.cpp).

@@ -300,6 +300,7 @@ bool may_tail_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, boo
 // After a tail call the block leaves the method; the `ret` that follows is
 // consumed with it.
 void end_with_tail_call(State& s) {
+  s.tail_call_made = true;
   vexa_link_bblock(s.cfg, s.cfg->cbb, s.end_bblock);
   s.block_end_state = 1;
   s.tblock = nullptr;
@@ -441,7 +442,7 @@ static bool wraps_method(VexaMethod* wrapper, VexaMethod* callee) {
          reinterpret_cast<VexaMethodInflated*>(callee)->declaring == wrapped;
 }
 
-bool op_call(State& s) {
+static bool translate_call(State& s) {
   VexaCompile* cfg = s.cfg;
   bool virtual_ = s.cil_op == CEE_CALLVIRT;
   VexaMethod* cmethod = mini_get_method(s, (uint32_t)s.n);
@@ -659,7 +660,7 @@ static VexaInst* emit_gsharedvt_calli(State& s, VexaMethodSignature* fsig, VexaI
   return mini_emit_calli_full(cfg, fsig, args, stub, nullptr, addr, 0);
 }
 
-bool op_calli(State& s) {
+static bool translate_calli(State& s) {
   VexaCompile* cfg = s.cfg;
   // The address is a native int (I8 is native width here), never a float or a reference.
   VexaInst* addr = pop_as(s, kPtr | kI8);
@@ -724,5 +725,21 @@ bool op_calli(State& s) {
   }
   return finish_emitted_call(s, fsig, ins);
 }
+
+// A call that carried the `tail.` prefix reports whether it became a tail
+// call to the tail-call test hook.
+static bool with_tail_call_test(State& s, bool (*translate)(State&)) {
+  const bool tail_prefix = (s.prefix_flags & VEXA_INST_TAIL_PREFIX) != 0;
+  s.tail_call_made = false;
+  if (!translate(s))
+    return false;
+  if (tail_prefix)
+    mini_test_tailcall(s.cfg, s.tail_call_made);
+  return true;
+}
+
+bool op_call(State& s) { return with_tail_call_test(s, translate_call); }
+
+bool op_calli(State& s) { return with_tail_call_test(s, translate_calli); }
 
 }  // namespace vexa_front

@@ -383,7 +383,10 @@ bool op_newobj(State& s) {
     emit_op(s, OP_NOT_NULL, STACK_INV, alloc->dreg);
     args[0] = alloc;
   }
-  if (!inline_constructor(s, ctor, sig, args)) {
+  // A constructor expanded in line (a damaged image's constructor that
+  // returns a value is only ever called).
+  bool expanded = sig->ret->type == VEXA_TYPE_VOID && mini_emit_inst_for_ctor(s, ctor, sig, args);
+  if (!expanded && !inline_constructor(s, ctor, sig, args)) {
     if (context_used) {
       // gsharedvt code passes values of variable size by address: such a
       // constructor is reached through the instantiation's converting stub.

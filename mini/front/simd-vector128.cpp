@@ -1277,7 +1277,7 @@ bool in_numerics_namespace(VexaClass* k) {
 
 }  // namespace
 
-VexaInst* emit_simd_intrinsic(IntrinsicCall& c) {
+VexaInst* vexa_emit_simd_intrinsics(IntrinsicCall& c) {
   VexaClass* k = c.cmethod->klass;
   if (!(c.s.cfg->opt & VEXA_OPT_SIMD))
     return nullptr;
