@@ -26,6 +26,7 @@
 #include "mini/front/runtime-state.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/base/optimization-flags.h"
+#include "utils/assert-text.h"
 #include "utils/error.h"
 
 namespace vexa_front {
@@ -95,7 +96,7 @@ int push_value(State& s, VexaInst* value, const unsigned char* next_ip) {
 // `unbox.any` of `klass` at `n`: 1 when it names klass, 0 when another
 // class, -1 when its class does not load (a type-load failure).
 int unbox_any_names(State& s, const Next& n, VexaClass* klass) {
-  VexaClass* u = token_class(s, n.token);
+  VexaClass* u = mini_get_class(s, n.token);
   if (!u) {
     s.failed = true;
     return -1;
@@ -142,17 +143,21 @@ bool integral_base(VexaClass* klass) {
          base->type == VEXA_TYPE_U;
 }
 
-// Whether the value at `address` (of enum `klass`) has every bit of `flag`
-// set: (value & flag) == flag, in the width of the enum's underlying type.
-VexaInst* enum_has_flag(State& s, VexaClass* klass, VexaInst* address, VexaInst* flag) {
+}  // namespace
+
+VexaInst* mini_handle_enum_has_flag(State& s, VexaClass* klass, VexaInst* address, int value_reg, VexaInst* flag) {
   VexaType* base = vexa_class_enum_basetype_internal(klass);
   bool wide = base->type == VEXA_TYPE_I8 || base->type == VEXA_TYPE_U8 || base->type == VEXA_TYPE_I ||
               base->type == VEXA_TYPE_U;
-  VexaInst* value = emit_typed_load(s, vexa_class_from_vexa_type_internal(base), address->dreg, 0);
-  VexaInst* both = emit_op(s, wide ? OP_LAND : OP_IAND, wide ? STACK_I8 : STACK_I4, value->dreg, flag->dreg);
+  if (address)
+    value_reg = emit_typed_load(s, vexa_class_from_vexa_type_internal(base), address->dreg, 0)->dreg;
+  vexa_assert_text(value_reg != -1, "enum_val_reg != -1");
+  VexaInst* both = emit_op(s, wide ? OP_LAND : OP_IAND, wide ? STACK_I8 : STACK_I4, value_reg, flag->dreg);
   emit_op(s, wide ? OP_LCOMPARE : OP_ICOMPARE, STACK_INV, both->dreg, flag->dreg);
   return emit_op(s, wide ? OP_LCEQ : OP_ICEQ, STACK_I4, -1);
 }
+
+namespace {
 
 // `constrained. E; callvirt Enum::HasFlag` after the box of the flag, the
 // enum's address below it on the stack.
@@ -166,7 +171,7 @@ int has_flag_pattern(State& s, VexaInst* flag, VexaClass* klass, const Next& con
   VexaMethodSignature* sig = m ? vexa_method_signature(m) : nullptr;
   if (!is_method_of(m, vexa_defaults.enum_class, "HasFlag") || !sig || !sig->hasthis || sig->param_count != 1)
     return 0;
-  VexaClass* c = token_class(s, constrained.token);
+  VexaClass* c = mini_get_class(s, constrained.token);
   if (!c) {
     s.failed = true;
     return -1;
@@ -178,7 +183,7 @@ int has_flag_pattern(State& s, VexaInst* flag, VexaClass* klass, const Next& con
   if (!integral_base(klass))
     return 0;
   drop(s, 1);
-  VexaInst* result = enum_has_flag(s, klass, address, flag);
+  VexaInst* result = mini_handle_enum_has_flag(s, klass, address, -1, flag);
   s.next_ip = call.end;
   return push(s, result) ? 1 : -1;
 }

@@ -103,7 +103,7 @@ bool handle_constrained_call(State& s, VexaMethod* cmethod, VexaMethodSignature*
     return true;
   }
   VexaInst* value = emit_typed_load(s, k, args[0]->dreg, 0);
-  VexaInst* box = box_value(s, value, k);
+  VexaInst* box = mini_emit_box(s, value, k);
   if (!box)
     return false;
   args[0] = box;

@@ -24,6 +24,7 @@
 #include "metadata/services/jit-icall-ids.h"
 #include "mini/amd64/arch-services.h"
 #include "mini/front/front-internal.h"
+#include "mini/front/simd-intrinsics.h"
 #include "mini/front/memory-access.h"
 #include "mini/ir/ir-services.h"
 #include "utils/assert-text.h"
@@ -252,6 +253,7 @@ extern "C" void vexa_decompose_vtype_opts(VexaCompile* cfg) {
       restart = false;
       for (VexaInst *ins = bb->code, *next; ins; ins = next) {
         next = ins->next;
+        vexa_simd_decompose_intrinsic(cfg, bb, ins);
         if (!lower(cfg, ins, vret_addr, &restart))
           continue;
         vexa_assert_text(cfg->cbb == scratch, "cfg->cbb == first_bb");

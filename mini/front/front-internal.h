@@ -132,6 +132,8 @@ struct State {
   bool is_virtual_call;
   // The method the next `callvirt` calls directly (set by `ldarg`).
   VexaMethod* devirt_hint;
+  // The call being translated became a tail call.
+  bool tail_call_made;
 };
 
 // The flags of a memory access from its pending `volatile.` and `unaligned.` prefixes.
@@ -213,7 +215,7 @@ VexaInst* emit_move_from_var(State& s, VexaInst* var, VexaType* type);
 // The address of a variable (`ldaddr`), which marks it address-taken.
 VexaInst* emit_ldaddr(VexaCompile* cfg, VexaInst* var);
 // The class a type token names, or null with the type-load failure recorded.
-VexaClass* token_class(State& s, uint32_t token);
+VexaClass* mini_get_class(State& s, uint32_t token);
 // Context gates of a shared compile (generic-context.cpp): whether the
 // current opcode may use the class, method or field, which depends on the
 // instantiation only when its context-use value is non-zero. A gate that
@@ -281,10 +283,10 @@ bool op_nop(State& s);
 // init block), before a return (`result` the value, or null), before a
 // tail call (`target` the callee, or null); and the exception-clause event
 // of a `leave` that runs finally clause `index`.
-void profiler_emit_enter(State& s);
-void profiler_emit_leave(State& s, VexaInst* result);
-void profiler_emit_tail_call(State& s, VexaMethod* target);
-void profiler_emit_call_finally(State& s, uint32_t index);
+void mini_profiler_emit_enter(State& s);
+void mini_profiler_emit_leave(State& s, VexaInst* result);
+void mini_profiler_emit_tail_call(State& s, VexaMethod* target);
+void mini_profiler_emit_call_finally(State& s, uint32_t index);
 bool op_break(State& s);
 bool op_ldarg(State& s);
 bool op_starg(State& s);
@@ -364,24 +366,34 @@ inline bool is_null_constant(const VexaInst* v) { return v->opcode == OP_I8CONST
 // own signature `fsig`, the popped `args`) into the current block, or null
 // when the call stays a call; `typed` tells whether the result's stack type
 // is already final. The constant a static field load becomes, or null.
-VexaInst* emit_inst_for_method(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args,
-                               bool* typed);
-VexaInst* emit_inst_for_field_load(State& s, VexaClassField* field);
+VexaInst* mini_emit_inst_for_method(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args,
+                                    bool* typed);
+// The expansion of a constructor call (`args[0]` the object or the value's
+// address), or null when the constructor is called.
+VexaInst* mini_emit_inst_for_ctor(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args);
+VexaInst* mini_emit_inst_for_field_load(State& s, VexaClassField* field);
 // Object.GetType in line: the type object every runtime vtable holds, read
 // through the object's vtable after a null check (intrinsics-objects.cpp).
 VexaInst* emit_get_type(State& s, VexaInst* obj);
 
 // Array building blocks shared by the opcode groups (ops-arrays.cpp).
-int index_reg64(State& s, VexaInst* index);
-void emit_bounds_check(State& s, int array_reg, int32_t length_offset, VexaInst* index, const char* exception);
+int mini_emit_sext_index_reg(State& s, VexaInst* index);
+void mini_emit_bounds_check_offset(State& s, int array_reg, int32_t length_offset, VexaInst* index,
+                                   const char* exception);
 // The element address of a one-dimensional array; `bounded` for a general
 // array (its index is less its lower bound).
-VexaInst* emit_ldelema_1(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, bool bounds_check,
-                         bool bounded = false);
+VexaInst* mini_emit_ldelema_1_ins(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, bool bounds_check,
+                                  bool bounded = false);
 // The element store; null (nothing emitted) for a reference store of a non-object.
-VexaInst* emit_array_store(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, VexaInst* value,
-                           bool safety_checks);
-bool emit_check_array_type(State& s, VexaInst* array, VexaClass* array_class);
+VexaInst* mini_emit_array_store(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, VexaInst* value,
+                                bool safety_checks);
+bool mini_emit_check_array_type(State& s, VexaInst* array, VexaClass* array_class);
+// The element address an array accessor (Get, Set, Address; `is_set` for
+// Set, whose last argument is the value) works on: vectors and general
+// one-dimensional arrays as `ldelema` does, rank 2 in line, other ranks
+// through the element-address wrapper.
+VexaInst* mini_emit_ldelema_ins(State& s, VexaMethod* accessor, VexaMethodSignature* sig, VexaInst** args,
+                                bool is_set);
 void emit_write_barrier(State& s, VexaInst* addr, VexaInst* value);
 // A call of `method` with `args` (a direct call, or through the vtable of
 // the receiver args[0] when `virtual_call`); its result, when the method
@@ -394,7 +406,7 @@ VexaInst* emit_managed_vector_alloc(State& s, VexaClass* array_class, struct Vex
 VexaInst* emit_managed_string_alloc(State& s, VexaInst* length);
 // The method a method token names (wrapper data in a wrapper), or null with
 // the failure recorded; a method that still names type parameters is invalid IL.
-VexaMethod* resolve_method_token(State& s, uint32_t token);
+VexaMethod* mini_get_method(State& s, uint32_t token);
 // Adds one call's cost to the inline cost (ops-calls.cpp).
 void add_call_cost_to(State& s);
 // Pushes a call's result for `sig`, a small integer widened; nothing for void.
@@ -422,7 +434,7 @@ VexaInst* handle_alloc(State& s, VexaClass* klass);
 // recorded failure.
 int delegate_ctor_pattern(State& s, VexaMethod* method, bool virtual_form);
 // A box of `value` (of value type `klass`), or null with the failure recorded (ops-objects.cpp).
-VexaInst* box_value(State& s, VexaInst* value, VexaClass* klass);
+VexaInst* mini_emit_box(State& s, VexaInst* value, VexaClass* klass);
 // Constrained calls on a concrete class (constrained-calls.cpp): the method
 // the call reaches on the constrained class, or null with the failure
 // recorded; and the receiver rewritten for it (the managed pointer loaded,
@@ -460,6 +472,10 @@ bool range_in_current_block(const State& s, const unsigned char* from, const uns
 // when one replaced the sequence (its result pushed, `next_ip` after what it
 // consumed), 0 when none applies, -1 on a recorded failure.
 int box_pattern(State& s, VexaInst* value, VexaClass* klass);
+// Whether an enum value of `klass` has every bit of `flag` set:
+// (value & flag) == flag in the width of the enum's underlying type, as 0/1.
+// The value is loaded from `address`, or, with no address, is in `value_reg`.
+VexaInst* mini_handle_enum_has_flag(State& s, VexaClass* klass, VexaInst* address, int value_reg, VexaInst* flag);
 // After `ldarg`: when a `callvirt` of a parameterless method follows in
 // the block and the argument's declared class fixes its implementation,
 // that implementation becomes the call's devirtualisation hint

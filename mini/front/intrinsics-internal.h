@@ -42,8 +42,10 @@ VexaInst* emit_type_intrinsic(IntrinsicCall& c);
 VexaInst* emit_enum_intrinsic(IntrinsicCall& c);
 // Math of a constant argument folded at compile time (intrinsics-math.cpp).
 VexaInst* emit_math_folding(IntrinsicCall& c);
-// Vector128 and Vector128<T> as vector instructions (simd-vector128.cpp).
-VexaInst* emit_simd_intrinsic(IntrinsicCall& c);
+// Vector128, Vector128<T> and the System.Numerics vectors as vector
+// instructions, with the x86 instruction-set classes (simd-vector128.cpp);
+// null unless the "simd" optimisation is on.
+VexaInst* vexa_emit_simd_intrinsics(IntrinsicCall& c);
 // The x86 instruction-set classes: IsSupported, LeadingZeroCount, PopCount (simd-x86.cpp).
 bool is_x86_isa_class(VexaClass* k);
 VexaInst* emit_x86_intrinsic(IntrinsicCall& c);
@@ -57,7 +59,7 @@ VexaInst* emit_marshal_intrinsic(IntrinsicCall& c);
 
 // The address of the value in a box of `klass`, after the type check
 // (ops-objects.cpp).
-VexaInst* handle_unbox(State& s, VexaClass* klass, VexaInst* obj);
+VexaInst* mini_handle_unbox(State& s, VexaClass* klass, VexaInst* obj);
 
 // Small shapes the families share (intrinsics.cpp).
 // `compare_imm reg, 0; cond_exc_eq NullReferenceException` when the unit

@@ -35,8 +35,8 @@ void mark_decomposable(State& s) {
 // s[i]: the index checked against the length word, then the UTF-16 unit at
 // chars + 2i.
 VexaInst* emit_get_chars(State& s, VexaInst* str, VexaInst* index) {
-  int x = index_reg64(s, index);
-  emit_bounds_check(s, str->dreg, (int32_t)offsetof(VexaString, length), index, kIndexOutOfRange);
+  int x = mini_emit_sext_index_reg(s, index);
+  mini_emit_bounds_check_offset(s, str->dreg, (int32_t)offsetof(VexaString, length), index, kIndexOutOfRange);
   VexaInst* addr = emit_op(s, OP_X86_LEA, STACK_MP, str->dreg, x);
   addr->inst_imm = (int64_t)offsetof(VexaString, chars);
   addr->backend = 1;  // scale 2
@@ -61,7 +61,7 @@ VexaInst* load_vtable(State& s, VexaInst* obj) {
 // barrier of any reference store.
 VexaInst* emit_array_generic_access(State& s, VexaType* param, VexaInst** args, bool set) {
   VexaClass* klass = vexa_class_from_vexa_type_internal(param);
-  VexaInst* addr = emit_ldelema_1(s, klass, args[0], args[1], false);
+  VexaInst* addr = mini_emit_ldelema_1_ins(s, klass, args[0], args[1], false);
   if (!set) {
     VexaInst* value = emit_typed_load(s, klass, addr->dreg, 0);
     return emit_typed_store(s, klass, args[2]->dreg, 0, value);

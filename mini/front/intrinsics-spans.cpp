@@ -44,8 +44,8 @@ VexaInst* emit_get_item(State& s, VexaClass* span, VexaClassField* reference, Ve
   first->inst_offset = value_offset(reference);
   first->flags = VEXA_INST_FAULTING_LOAD;
   int32_t size = vexa_class_array_element_size(element);
-  int x = index_reg64(s, index);
-  emit_bounds_check(s, address->dreg, value_offset(length), index, kIndexOutOfRange);
+  int x = mini_emit_sext_index_reg(s, index);
+  mini_emit_bounds_check_offset(s, address->dreg, value_offset(length), index, kIndexOutOfRange);
   int shift = size == 1 ? 0 : size == 2 ? 1 : size == 4 ? 2 : size == 8 ? 3 : -1;
   VexaInst* item;
   if (shift >= 0) {

@@ -139,14 +139,13 @@ VexaInst* emit_enum_has_flag(IntrinsicCall& c) {
   VexaInst* flag = c.args[1];
   if (box->opcode != OP_BOX || flag->opcode != OP_BOX_ICONST || box->klass != flag->klass)
     return nullptr;
+  VexaClass* klass = box->klass;
   int value = box->sreg1;
   neutralise(box);
   flag->opcode = OP_ICONST;  // the flag as the plain constant it boxed
   flag->type = STACK_I4;
   flag->klass = nullptr;
-  VexaInst* both = emit_raw(c.s, OP_IAND, vexa_alloc_dreg(c.s.cfg, STACK_I4), value, flag->dreg, STACK_I4);
-  emit_raw(c.s, OP_ICOMPARE, -1, both->dreg, flag->dreg, STACK_INV);
-  return emit_raw(c.s, OP_ICEQ, vexa_alloc_dreg(c.s.cfg, STACK_I4), -1, -1, STACK_I4);
+  return mini_handle_enum_has_flag(c.s, klass, nullptr, value, flag);
 }
 
 bool is(const IntrinsicCall& c, const char* name, int params, bool hasthis) {

@@ -110,13 +110,13 @@ VexaInst* emit_layout_free(IntrinsicCall& c, VexaGenericInst* inst, VexaType* t,
     return emit_compare(c, OP_LCGT_UN);
   if (is(c, "Add", 2)) {
     VexaInst* size = emit_size_of(c, t, u, STACK_PTR);
-    VexaInst* scaled = emit_op(s, OP_LMUL, STACK_PTR, index_reg64(s, c.args[1]), size->dreg);
+    VexaInst* scaled = emit_op(s, OP_LMUL, STACK_PTR, mini_emit_sext_index_reg(s, c.args[1]), size->dreg);
     return emit_pointer_op(c, OP_LADD, c.args[0], scaled->dreg);
   }
   if (is(c, "AddByteOffset", 2) && is_native_offset(c.fsig->params[1]))
-    return emit_pointer_op(c, OP_LADD, c.args[0], index_reg64(s, c.args[1]));
+    return emit_pointer_op(c, OP_LADD, c.args[0], mini_emit_sext_index_reg(s, c.args[1]));
   if (is(c, "SubtractByteOffset", 2))
-    return emit_pointer_op(c, OP_LSUB, c.args[0], index_reg64(s, c.args[1]));
+    return emit_pointer_op(c, OP_LSUB, c.args[0], mini_emit_sext_index_reg(s, c.args[1]));
   if (is(c, "ByteOffset", 2))
     return emit_pointer_op(c, OP_LSUB, c.args[1], c.args[0]->dreg);
   if (is(c, "SizeOf", 0))
@@ -150,7 +150,7 @@ VexaInst* emit_typed(IntrinsicCall& c, VexaGenericInst* inst, VexaType* t, VexaT
   if (is(c, "ReadUnaligned", 1))
     return mini_emit_memory_load(cfg, u, c.args[0], 0, VEXA_INST_MAY_BE_UNALIGNED);
   if (is(c, "Unbox", 1))
-    return handle_unbox(s, vexa_class_from_vexa_type_internal(u), c.args[0]);
+    return mini_handle_unbox(s, vexa_class_from_vexa_type_internal(u), c.args[0]);
   if (is(c, "Copy", 2)) {
     mini_emit_memory_copy(cfg, c.args[0], c.args[1], vexa_class_from_vexa_type_internal(u), 0, 0);
     return last_instruction(s);

@@ -24,6 +24,7 @@
 #include "mini/base/optimization-flags.h"
 #include "mini/front/intrinsics-internal.h"
 #include "mini/front/method-to-ir.h"
+#include "mini/front/simd-intrinsics.h"
 #include "mini/ir/engine-services.h"
 
 namespace vexa_front {
@@ -183,7 +184,9 @@ VexaInst* recognise(IntrinsicCall& c) {
     if (VexaInst* r = emit_activator_intrinsic(c))
       return r;
   }
-  if (VexaInst* r = emit_simd_intrinsic(c))
+  if (VexaInst* r = vexa_emit_simd_intrinsics(c))
+    return r;
+  if (VexaInst* r = vexa_emit_common_intrinsics(c.s.cfg, c.cmethod, c.fsig, c.args))
     return r;
   return fall_back(c);
 }
@@ -212,8 +215,8 @@ VexaInst* emit_raw(State& s, int op, int dreg, int sreg1, int sreg2, int stack_t
   return append(s, ins);
 }
 
-VexaInst* emit_inst_for_method(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args,
-                               bool* typed) {
+VexaInst* mini_emit_inst_for_method(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args,
+                                    bool* typed) {
   *typed = false;
   if (!(s.cfg->opt & VEXA_OPT_INTRINS))
     return nullptr;
@@ -223,7 +226,16 @@ VexaInst* emit_inst_for_method(State& s, VexaMethod* cmethod, VexaMethodSignatur
   return r;
 }
 
-VexaInst* emit_inst_for_field_load(State& s, VexaClassField* field) {
+VexaInst* mini_emit_inst_for_ctor(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args) {
+  if (!(s.cfg->opt & VEXA_OPT_INTRINS))
+    return nullptr;
+  IntrinsicCall c{s, cmethod, fsig, args, false, false};
+  if (VexaInst* r = vexa_emit_simd_intrinsics(c))
+    return r;
+  return vexa_emit_common_intrinsics(s.cfg, cmethod, fsig, args);
+}
+
+VexaInst* mini_emit_inst_for_field_load(State& s, VexaClassField* field) {
   VexaClass* k = vexa_field_get_parent(field);
   if (in_corlib(k) && named(k, "System", "BitConverter") && !strcmp(field->name, "IsLittleEndian"))
     return int_constant(s, 1);

@@ -131,7 +131,8 @@ void store_chunk(VexaCompile* cfg, int chunk, int destreg, int offset, int zero)
 
 // Copies or fills by size: inline when the size is a constant of at most 16
 // chunks of the alignment, else through the managed routine.
-void memcpy_internal(VexaCompile* cfg, VexaInst* dest, VexaInst* src, VexaInst* size_ins, int size, int align) {
+void mini_emit_memcpy_internal(VexaCompile* cfg, VexaInst* dest, VexaInst* src, VexaInst* size_ins, int size,
+                               int align) {
   if (!size_ins && (cfg->opt & VEXA_OPT_INTRINS) && size / align <= 16) {
     mini_emit_memcpy(cfg, dest->dreg, 0, src->dreg, 0, size, align);
     return;
@@ -140,8 +141,8 @@ void memcpy_internal(VexaCompile* cfg, VexaInst* dest, VexaInst* src, VexaInst* 
   vexa_emit_method_call(cfg, mini_get_memcpy_method(), args, nullptr);
 }
 
-void memset_internal(VexaCompile* cfg, VexaInst* dest, VexaInst* val_ins, int val, VexaInst* size_ins, int size,
-                     int align) {
+void mini_emit_memset_internal(VexaCompile* cfg, VexaInst* dest, VexaInst* val_ins, int val, VexaInst* size_ins,
+                               int size, int align) {
   if (!size_ins && !val_ins && (cfg->opt & VEXA_OPT_INTRINS) && size / align <= 16) {
     mini_emit_memset(cfg, dest->dreg, 0, size, val, align);
     return;
@@ -229,8 +230,8 @@ VexaInst* gsharedvt_value_size(VexaCompile* cfg, VexaClass* klass) {
   return mini_emit_get_gsharedvt_info_klass(cfg, klass, VEXA_RGCTX_INFO_VALUE_SIZE);
 }
 
-void memory_copy_internal(VexaCompile* cfg, VexaInst* dest, VexaInst* src, VexaClass* klass, bool explicit_align,
-                          bool native, bool stack_store) {
+void mini_emit_memory_copy_internal(VexaCompile* cfg, VexaInst* dest, VexaInst* src, VexaClass* klass,
+                                    bool explicit_align, bool native, bool stack_store) {
   vexa_assert_text(klass, "klass");
   if (is_gsharedvt_value(cfg, klass)) {
     if (cfg->gen_write_barriers && !native && !stack_store && !is_stack_address(cfg, dest)) {
@@ -272,7 +273,7 @@ void memory_copy_internal(VexaCompile* cfg, VexaInst* dest, VexaInst* src, VexaC
     }
     return;
   }
-  memcpy_internal(cfg, dest, src, nullptr, size, (int)align);
+  mini_emit_memcpy_internal(cfg, dest, src, nullptr, size, (int)align);
 }
 
 // A temporary local of `type` and its address (for unaligned accesses).
@@ -340,7 +341,7 @@ extern "C" VexaInst* mini_emit_memory_load(VexaCompile* cfg, VexaType* type, Vex
       src = address_plus(cfg, src->dreg, offset);
     VexaInst* var;
     VexaInst* addr = temporary_address(cfg, type, &var);
-    memcpy_internal(cfg, addr, src, nullptr, size, 1);
+    mini_emit_memcpy_internal(cfg, addr, src, nullptr, size, 1);
     ins = vexa_inst_new(cfg, vexa_type_to_regmove(cfg, type));
     mini_type_to_eval_stack_type(cfg, type, ins);
     ins->sreg1 = var->dreg;
@@ -375,8 +376,8 @@ extern "C" void mini_emit_memory_store(VexaCompile* cfg, VexaType* type, VexaIns
     move->sreg1 = value->dreg;
     move->dreg = var->dreg;
     add(cfg, move);
-    memory_copy_internal(cfg, dest, addr, vexa_class_from_vexa_type_internal(type), true, false,
-                         (ins_flag & VEXA_INST_STORE_TO_STACK) != 0);
+    mini_emit_memory_copy_internal(cfg, dest, addr, vexa_class_from_vexa_type_internal(type), true, false,
+                                   (ins_flag & VEXA_INST_STORE_TO_STACK) != 0);
   } else {
     VexaInst* store = vexa_inst_new(cfg, vexa_type_to_store_membase(cfg, type));
     store->dreg = dest->dreg;
@@ -395,8 +396,8 @@ extern "C" void mini_emit_memory_copy(VexaCompile* cfg, VexaInst* dest, VexaInst
   bool is_volatile = (ins_flag & VEXA_INST_MEM_VOLATILE) != 0;
   if (is_volatile)
     mini_emit_memory_barrier(cfg, VEXA_MEMORY_BARRIER_SEQ);
-  memory_copy_internal(cfg, dest, src, klass, (ins_flag & VEXA_INST_MAY_BE_UNALIGNED) != 0, native != 0,
-                       (ins_flag & VEXA_INST_STORE_TO_STACK) != 0);
+  mini_emit_memory_copy_internal(cfg, dest, src, klass, (ins_flag & VEXA_INST_MAY_BE_UNALIGNED) != 0, native != 0,
+                                 (ins_flag & VEXA_INST_STORE_TO_STACK) != 0);
   if (is_volatile)
     mini_emit_memory_barrier(cfg, VEXA_MEMORY_BARRIER_SEQ);
 }
@@ -420,9 +421,9 @@ extern "C" void mini_emit_memory_copy_bytes(VexaCompile* cfg, VexaInst* dest, Ve
   int align = (ins_flag & VEXA_INST_MAY_BE_UNALIGNED) ? 1 : 8;
   int n;
   if (constant_size(cfg, size, &n))
-    memcpy_internal(cfg, dest, src, nullptr, n, align);
+    mini_emit_memcpy_internal(cfg, dest, src, nullptr, n, align);
   else
-    memcpy_internal(cfg, dest, src, size, 0, align);
+    mini_emit_memcpy_internal(cfg, dest, src, size, 0, align);
   if (is_volatile)
     mini_emit_memory_barrier(cfg, VEXA_MEMORY_BARRIER_SEQ);
 }
@@ -434,9 +435,9 @@ extern "C" void mini_emit_memory_init_bytes(VexaCompile* cfg, VexaInst* dest, Ve
   int align = (ins_flag & VEXA_INST_MAY_BE_UNALIGNED) ? 1 : 8;
   int n;
   if (value->opcode == OP_ICONST && value->inst_c0 == 0 && constant_size(cfg, size, &n))
-    memset_internal(cfg, dest, nullptr, 0, nullptr, n, align);
+    mini_emit_memset_internal(cfg, dest, nullptr, 0, nullptr, n, align);
   else
-    memset_internal(cfg, dest, value, 0, size, 0, align);
+    mini_emit_memset_internal(cfg, dest, value, 0, size, 0, align);
 }
 
 extern "C" void mini_emit_initobj(VexaCompile* cfg, VexaInst* dest, VexaClass* klass) {

@@ -658,7 +658,7 @@ bool set_up(State& s, VexaBasicBlock* start_bblock) {
   // Shared code fills its method rgctx on entry.
   if (s.root)
     mini_emit_rgctx_setup(cfg);
-  profiler_emit_enter(s);
+  mini_profiler_emit_enter(s);
 
   // The first code block; one the clause pass made at offset 0 serves.
   VexaBasicBlock* first = block_at(s, s.code);

@@ -69,7 +69,7 @@ VexaClass* typed_element_class(int op) {
 VexaClass* element_class(State& s) {
   if (VexaClass* k = typed_element_class(s.cil_op))
     return k;
-  VexaClass* k = token_class(s, (uint32_t)s.n);
+  VexaClass* k = mini_get_class(s, (uint32_t)s.n);
   if (k)
     vexa_class_init_internal(k);
   return k;
@@ -130,13 +130,14 @@ VexaInst* emit_op(State& s, int op, int type, int sreg1, int sreg2) {
 }
 
 // The index as a 64-bit value: an int32 sign-extended, a native int as it is.
-int index_reg64(State& s, VexaInst* index) {
+int mini_emit_sext_index_reg(State& s, VexaInst* index) {
   if (index->type != STACK_I4)
     return index->dreg;
   return emit_op(s, OP_SEXT_I4, STACK_PTR, index->dreg)->dreg;
 }
 
-void emit_bounds_check(State& s, int array_reg, int32_t length_offset, VexaInst* index, const char* exception) {
+void mini_emit_bounds_check_offset(State& s, int array_reg, int32_t length_offset, VexaInst* index,
+                                   const char* exception) {
   VexaCompile* cfg = s.cfg;
   if (cfg->opt & VEXA_OPT_UNSAFE)
     return;
@@ -182,7 +183,7 @@ VexaInst* emit_bounds_load(State& s, VexaInst* array) {
 // when the array has no bounds record), as a native int.
 VexaInst* sub_lower_bound(State& s, VexaInst* array, VexaInst* index) {
   VexaCompile* cfg = s.cfg;
-  int xi = index_reg64(s, index);
+  int xi = mini_emit_sext_index_reg(s, index);
   VexaInst* zero = emit_op(s, OP_I8CONST, STACK_PTR);
   zero->inst_c0 = 0;
   VexaInst* bounds = emit_bounds_load(s, array);
@@ -200,15 +201,15 @@ VexaInst* sub_lower_bound(State& s, VexaInst* array, VexaInst* index) {
 
 }  // namespace
 
-VexaInst* emit_ldelema_1(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, bool bounds_check,
-                         bool bounded) {
+VexaInst* mini_emit_ldelema_1_ins(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, bool bounds_check,
+                                  bool bounded) {
   bool gsharedvt = is_gsharedvt_element(s, klass);
   int32_t size = gsharedvt ? 0 : vexa_class_array_element_size(klass);
   if (bounded)
     index = sub_lower_bound(s, array, index);
-  int xi = index_reg64(s, index);
+  int xi = mini_emit_sext_index_reg(s, index);
   if (bounds_check)
-    emit_bounds_check(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kIndexOutOfRange);
+    mini_emit_bounds_check_offset(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kIndexOutOfRange);
   VexaInst* addr;
   if (gsharedvt) {
     // The element size of the instantiation, from its gsharedvt information.
@@ -303,8 +304,8 @@ VexaInst* emit_typed_store(State& s, VexaClass* klass, int base, int32_t offset,
   return append(s, store);
 }
 
-VexaInst* emit_array_store(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, VexaInst* value,
-                           bool safety_checks) {
+VexaInst* mini_emit_array_store(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, VexaInst* value,
+                                bool safety_checks) {
   bool gsharedvt = is_gsharedvt_element(s, klass);
   bool reference = !m_class_is_valuetype(klass) && !gsharedvt;
   if (safety_checks && reference && !is_null_constant(value)) {
@@ -316,10 +317,10 @@ VexaInst* emit_array_store(State& s, VexaClass* klass, VexaInst* array, VexaInst
   if (!gsharedvt && is_const_index(index) &&
       folded_offset(index->inst_c0, vexa_class_array_element_size(klass), &offset)) {
     if (safety_checks)
-      emit_bounds_check(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kIndexOutOfRange);
+      mini_emit_bounds_check_offset(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kIndexOutOfRange);
     return emit_typed_store(s, klass, array->dreg, offset, value);
   }
-  VexaInst* addr = emit_ldelema_1(s, klass, array, index, safety_checks);
+  VexaInst* addr = mini_emit_ldelema_1_ins(s, klass, array, index, safety_checks);
   if (gsharedvt) {
     emit_gsharedvt_heap_store(s, klass, addr, value);
     return addr;
@@ -332,7 +333,7 @@ VexaInst* emit_array_store(State& s, VexaClass* klass, VexaInst* array, VexaInst
   return store;
 }
 
-bool emit_check_array_type(State& s, VexaInst* array, VexaClass* array_class) {
+bool mini_emit_check_array_type(State& s, VexaInst* array, VexaClass* array_class) {
   VexaCompile* cfg = s.cfg;
   VexaVTable* vtable = vexa_class_vtable_checked(array_class, cfg->error);
   if (!vtable) {
@@ -356,7 +357,7 @@ bool op_newarr(State& s) {
   VexaInst* length = pop_as(s, kI4 | kPtr);
   if (!length)
     return false;
-  VexaClass* klass = token_class(s, (uint32_t)s.n);
+  VexaClass* klass = mini_get_class(s, (uint32_t)s.n);
   if (!klass)
     return type_load_failure(s);
   if (klass == vexa_defaults.void_class)
@@ -413,7 +414,7 @@ bool op_ldelema(State& s) {
   if (!array)
     return false;
   s.cfg->flags |= VEXA_CFG_FLAG_LDELEMA;
-  VexaClass* klass = token_class(s, (uint32_t)s.n);
+  VexaClass* klass = mini_get_class(s, (uint32_t)s.n);
   if (!klass)
     return type_load_failure(s);
   bool readonly = (s.prefixes & kPrefixReadonly) != 0;
@@ -424,11 +425,11 @@ bool op_ldelema(State& s) {
       s.cfg->exception_class = array_class ? array_class : klass;
       return type_load_failure(s);
     }
-    if (!emit_check_array_type(s, array, array_class))
+    if (!mini_emit_check_array_type(s, array, array_class))
       return false;
   }
   vexa_class_init_internal(klass);
-  return push(s, emit_ldelema_1(s, klass, array, index, true));
+  return push(s, mini_emit_ldelema_1_ins(s, klass, array, index, true));
 }
 
 bool op_ldelem(State& s) {
@@ -443,10 +444,10 @@ bool op_ldelem(State& s) {
   int32_t offset;
   if (!is_gsharedvt_element(s, klass) && is_const_index(index) &&
       folded_offset(index->inst_c0, vexa_class_array_element_size(klass), &offset)) {
-    emit_bounds_check(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kIndexOutOfRange);
+    mini_emit_bounds_check_offset(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kIndexOutOfRange);
     return push(s, emit_typed_load(s, klass, array->dreg, offset));
   }
-  VexaInst* addr = emit_ldelema_1(s, klass, array, index, true);
+  VexaInst* addr = mini_emit_ldelema_1_ins(s, klass, array, index, true);
   return push(s, emit_typed_load(s, klass, addr->dreg, 0));
 }
 
@@ -468,7 +469,7 @@ bool op_stelem(State& s) {
                                                                              : value->type == STACK_OBJ;
   if (!fits)
     return invalid_il(s, "stored value does not fit the element type");
-  if (!emit_array_store(s, klass, array, index, value, true))
+  if (!mini_emit_array_store(s, klass, array, index, value, true))
     return invalid_il(s, "reference store of a non-object");
   s.inline_cost += 1;
   return true;
@@ -480,7 +481,7 @@ namespace {
 // lower bound, compared unsigned with the length; then
 // (r0 * length1 + r1) * size + the first element's address.
 VexaInst* emit_ldelema_2(State& s, VexaClass* elem, VexaInst* array, VexaInst* i0, VexaInst* i1) {
-  const int x[2] = {index_reg64(s, i0), index_reg64(s, i1)};
+  const int x[2] = {mini_emit_sext_index_reg(s, i0), mini_emit_sext_index_reg(s, i1)};
   VexaInst* bounds = emit_bounds_load(s, array);
   int r[2], len[2];
   for (int d = 0; d < 2; d++) {
@@ -505,10 +506,9 @@ VexaInst* emit_ldelema_2(State& s, VexaClass* elem, VexaInst* array, VexaInst* i
   return addr;
 }
 
-// The element address an array accessor works on: vectors and general
-// one-dimensional arrays as `ldelema` does, rank 2 in line, other ranks
-// through the element-address wrapper.
-VexaInst* emit_accessor_address(State& s, VexaMethod* accessor, VexaMethodSignature* sig, VexaInst** args,
+}  // namespace
+
+VexaInst* mini_emit_ldelema_ins(State& s, VexaMethod* accessor, VexaMethodSignature* sig, VexaInst** args,
                                 bool is_set) {
   VexaClass* array_class = accessor->klass;
   VexaClass* elem = array_class->element_class;
@@ -516,7 +516,7 @@ VexaInst* emit_accessor_address(State& s, VexaMethod* accessor, VexaMethodSignat
   const bool bounded = array_class->byval_arg.type == VEXA_TYPE_ARRAY;
   const int rank = sig->param_count - (is_set ? 1 : 0);
   if (rank == 1)
-    return emit_ldelema_1(s, elem, args[0], args[1], true, bounded);
+    return mini_emit_ldelema_1_ins(s, elem, args[0], args[1], true, bounded);
   if (rank == 2 && (s.cfg->opt & VEXA_OPT_INTRINS))
     return emit_ldelema_2(s, elem, args[0], args[1], args[2]);
   VexaMethod* wrapper = vexa_marshal_get_array_address(rank, vexa_class_array_element_size(elem));
@@ -526,8 +526,6 @@ VexaInst* emit_accessor_address(State& s, VexaMethod* accessor, VexaMethodSignat
   addr->klass = elem;
   return addr;
 }
-
-}  // namespace
 
 bool emit_array_accessor(State& s, VexaMethod* accessor, VexaMethodSignature* sig, VexaInst** args) {
   VexaCompile* cfg = s.cfg;
@@ -541,7 +539,7 @@ bool emit_array_accessor(State& s, VexaMethod* accessor, VexaMethodSignature* si
       vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_helper_stelem_ref_check, check_args);
       cfg->flags |= VEXA_CFG_FLAG_CALLS;
     }
-    VexaInst* addr = emit_accessor_address(s, accessor, sig, args, true);
+    VexaInst* addr = mini_emit_ldelema_ins(s, accessor, sig, args, true);
     if (reference && !mini_debug_options.weak_memory_model)
       emit_op(s, OP_MEMORY_BARRIER, STACK_INV)->backend = 2;  // release
     emit_typed_store(s, elem, addr->dreg, 0, value);
@@ -550,7 +548,7 @@ bool emit_array_accessor(State& s, VexaMethod* accessor, VexaMethodSignature* si
     return true;
   }
   if (!strcmp(name, "Get")) {
-    VexaInst* addr = emit_accessor_address(s, accessor, sig, args, false);
+    VexaInst* addr = mini_emit_ldelema_ins(s, accessor, sig, args, false);
     return push(s, emit_typed_load(s, elem, addr->dreg, 0));
   }
   vexa_assert_text(!strcmp(name, "Address"), "array accessor");
@@ -558,11 +556,11 @@ bool emit_array_accessor(State& s, VexaMethod* accessor, VexaMethodSignature* si
   if (!m_class_is_valuetype(elem) && !(s.prefixes & kPrefixReadonly)) {
     if (vexa_class_has_failure(accessor->klass))
       return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, accessor->klass);
-    if (!emit_check_array_type(s, args[0], accessor->klass))
+    if (!mini_emit_check_array_type(s, args[0], accessor->klass))
       return false;
   }
   s.prefixes &= ~(uint32_t)kPrefixReadonly;
-  return push(s, emit_accessor_address(s, accessor, sig, args, false));
+  return push(s, mini_emit_ldelema_ins(s, accessor, sig, args, false));
 }
 
 }  // namespace vexa_front

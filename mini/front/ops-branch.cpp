@@ -306,7 +306,7 @@ bool op_ret(State& s) {
     if (vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_NONE && target_type_is_incompatible(s, ret_type, v))
       return invalid_il(s, "return value does not fit the return type");
     // Before the return register is set: the event is a call.
-    profiler_emit_leave(s, v);
+    mini_profiler_emit_leave(s, v);
     if (s.return_var) {
       emit_move_to_var(s, s.return_var, v);
       s.ret_var_written = true;
@@ -323,7 +323,7 @@ bool op_ret(State& s) {
   if (depth(s))
     return invalid_il(s, "values left on the stack at ret");
   if (!has_value)
-    profiler_emit_leave(s, nullptr);
+    mini_profiler_emit_leave(s, nullptr);
   VexaBasicBlock* end = s.end_bblock;
   VexaInst* br = vexa_inst_new(cfg, OP_BR);
   br->inst_target_bb = end;

@@ -73,8 +73,9 @@ bool is_open_method(VexaMethod* m) {
   return vexa_method_has_bit(m, VEXA_METHOD_IS_GENERIC) && !vexa_method_has_bit(m, VEXA_METHOD_IS_INFLATED);
 }
 
-// The method a token names; null with the failure recorded.
-VexaMethod* get_method(State& s, uint32_t token) {
+}  // namespace
+
+VexaMethod* mini_get_method(State& s, uint32_t token) {
   VexaCompile* cfg = s.cfg;
   VexaMethod* m;
   if (vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE) {
@@ -100,6 +101,8 @@ VexaMethod* get_method(State& s, uint32_t token) {
   }
   return method_context_gate(s, m) ? m : nullptr;
 }
+
+namespace {
 
 bool is_static(VexaMethod* m) { return (m->flags & VEXA_METHOD_ATTR_STATIC) != 0; }
 bool is_virtual(VexaMethod* m) { return (m->flags & VEXA_METHOD_ATTR_VIRTUAL) != 0; }
@@ -297,6 +300,7 @@ bool may_tail_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, boo
 // After a tail call the block leaves the method; the `ret` that follows is
 // consumed with it.
 void end_with_tail_call(State& s) {
+  s.tail_call_made = true;
   vexa_link_bblock(s.cfg, s.cfg->cbb, s.end_bblock);
   s.block_end_state = 1;
   s.tblock = nullptr;
@@ -327,8 +331,6 @@ extern "C" VexaInst* vexa_emit_widen_call_res(VexaCompile* cfg, VexaInst* call, 
   vexa_bblock_add_inst(cfg->cbb, widen);
   return widen;
 }
-
-VexaMethod* resolve_method_token(State& s, uint32_t token) { return get_method(s, token); }
 
 void add_call_cost_to(State& s) { add_call_cost(s); }
 
@@ -440,10 +442,10 @@ static bool wraps_method(VexaMethod* wrapper, VexaMethod* callee) {
          reinterpret_cast<VexaMethodInflated*>(callee)->declaring == wrapped;
 }
 
-bool op_call(State& s) {
+static bool translate_call(State& s) {
   VexaCompile* cfg = s.cfg;
   bool virtual_ = s.cil_op == CEE_CALLVIRT;
-  VexaMethod* cmethod = get_method(s, (uint32_t)s.n);
+  VexaMethod* cmethod = mini_get_method(s, (uint32_t)s.n);
   if (!cmethod)
     return false;
   // The receiver's declared class fixed the implementation: a direct,
@@ -562,7 +564,7 @@ bool op_call(State& s) {
     }
   }
   bool typed = false;
-  if (VexaInst* ins = emit_inst_for_method(s, cmethod, own_sig, args, &typed)) {
+  if (VexaInst* ins = mini_emit_inst_for_method(s, cmethod, own_sig, args, &typed)) {
     s.constrained_class = nullptr;
     if (typed || vexa_type_is_byref_internal(fsig->ret) || fsig->ret->type != VEXA_TYPE_VOID) {
       if (!typed)
@@ -595,7 +597,7 @@ bool op_call(State& s) {
   bool tailcall = !noreturn && may_tail_call(s, cmethod, fsig, virtual_,
                                              imt_arg != nullptr || vexa_class_is_interface(cmethod->klass));
   if (tailcall)
-    profiler_emit_tail_call(s, cmethod);
+    mini_profiler_emit_tail_call(s, cmethod);
   VexaInst* ins = mini_emit_method_call_full(cfg, cmethod, fsig, tailcall, args, virtual_ ? args[0] : nullptr,
                                              imt_arg, nullptr);
   if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
@@ -658,7 +660,7 @@ static VexaInst* emit_gsharedvt_calli(State& s, VexaMethodSignature* fsig, VexaI
   return mini_emit_calli_full(cfg, fsig, args, stub, nullptr, addr, 0);
 }
 
-bool op_calli(State& s) {
+static bool translate_calli(State& s) {
   VexaCompile* cfg = s.cfg;
   // The address is a native int (I8 is native width here), never a float or a reference.
   VexaInst* addr = pop_as(s, kPtr | kI8);
@@ -712,7 +714,7 @@ bool op_calli(State& s) {
     vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_marshal_clear_last_error, nullptr);
   bool tailcall = !save_last_error && may_tail_call(s, nullptr, fsig, false, true, true);
   if (tailcall)
-    profiler_emit_tail_call(s, nullptr);
+    mini_profiler_emit_tail_call(s, nullptr);
   VexaInst* ins = mini_emit_calli_target(cfg, fsig, args, addr, tailcall);
   if (save_last_error && cfg->exception_type == VEXA_EXCEPTION_NONE)
     vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_marshal_set_last_error, nullptr);
@@ -723,5 +725,21 @@ bool op_calli(State& s) {
   }
   return finish_emitted_call(s, fsig, ins);
 }
+
+// A call that carried the `tail.` prefix reports whether it became a tail
+// call to the tail-call test hook.
+static bool with_tail_call_test(State& s, bool (*translate)(State&)) {
+  const bool tail_prefix = (s.prefix_flags & VEXA_INST_TAIL_PREFIX) != 0;
+  s.tail_call_made = false;
+  if (!translate(s))
+    return false;
+  if (tail_prefix)
+    mini_test_tailcall(s.cfg, s.tail_call_made);
+  return true;
+}
+
+bool op_call(State& s) { return with_tail_call_test(s, translate_call); }
+
+bool op_calli(State& s) { return with_tail_call_test(s, translate_calli); }
 
 }  // namespace vexa_front

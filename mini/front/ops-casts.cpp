@@ -23,7 +23,7 @@ bool pop_object_for_class(State& s, VexaInst** obj, VexaClass** klass) {
   *obj = pop_as(s, kObj);
   if (!*obj)
     return false;
-  *klass = token_class(s, (uint32_t)s.n);
+  *klass = mini_get_class(s, (uint32_t)s.n);
   if (!*klass) {
     s.failed = true;
     return false;

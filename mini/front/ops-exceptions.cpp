@@ -111,7 +111,7 @@ void emit_abort_checks(State& s) {
 // Calls the finally handler of clause `index`; `node` is its entry in the leave's clause list.
 void call_finally(State& s, uint32_t index, GList* node) {
   VexaCompile* cfg = s.cfg;
-  profiler_emit_call_finally(s, index);
+  mini_profiler_emit_call_finally(s, index);
   const VexaExceptionClause& c = s.header->clauses[index];
   VexaInst* slot = vexa_find_exvar_for_offset(cfg, (int)c.handler_offset);
   VexaBasicBlock* handler = cfg->block_at_il_offset[c.handler_offset];

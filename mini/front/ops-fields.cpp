@@ -30,11 +30,13 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
+#include "mini/base/optimization-flags.h"
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/generic-context.h"
 #include "mini/front/memory-access.h"
 #include "mini/front/runtime-state.h"
+#include "mini/front/simd-intrinsics.h"
 #include "mini/ir/ir-tooling.h"
 #include "metadata/services/jit-icall-ids.h"
 #include "utils/assert-text.h"
@@ -391,7 +393,7 @@ bool op_static_field(State& s) {
   if (!is_static_field(field))
     return invalid_il(s, "a static field opcode on an instance field");
   if (s.cil_op == CEE_LDSFLD)
-    if (VexaInst* constant = emit_inst_for_field_load(s, field))
+    if (VexaInst* constant = mini_emit_inst_for_field_load(s, field))
       return push(s, constant);
   return static_field(s, s.cil_op, field, klass);
 }
@@ -423,6 +425,10 @@ bool op_ldfld(State& s) {
   if (obj->type == STACK_VTYPE)
     obj = emit_ldaddr(cfg, value_variable(s, obj, klass));
   bool frame_value = obj->opcode == OP_LDADDR;
+  if (frame_value && m_class_is_simd_type(klass) && (cfg->opt & VEXA_OPT_SIMD)) {
+    if (VexaInst* lane = vexa_emit_simd_field_load(cfg, field, obj))
+      return push(s, lane);
+  }
   if (gsharedvt) {
     // The offset is not known here: the object is checked before it is moved.
     if (!frame_value)

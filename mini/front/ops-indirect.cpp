@@ -30,7 +30,7 @@ bool op_jmp(State& s) {
     return fail_with(s, VEXA_EXCEPTION_GENERIC_SHARING_FAILED);
   if (depth(s) != 0)
     return invalid_il(s, "jmp with values on the stack");
-  VexaMethod* target = resolve_method_token(s, (uint32_t)s.n);
+  VexaMethod* target = mini_get_method(s, (uint32_t)s.n);
   if (!target)
     return false;
   VexaMethodSignature* sig = vexa_method_signature(target);

@@ -77,7 +77,7 @@ VexaInst* new_const(State& s, int op, int type) {
 // context; in a wrapper, the wrapper's data item of that index); null with
 // the failure recorded (kind 7, the class as its data) when it cannot be
 // loaded.
-VexaClass* token_class(State& s, uint32_t token) {
+VexaClass* mini_get_class(State& s, uint32_t token) {
   VexaError error;
   error_init(&error);
   VexaGenericContext* context = vexa_method_get_context(s.method);
@@ -195,7 +195,7 @@ bool fuse_initobj(State& s) {
     return false;
   uint32_t token;
   memcpy(&token, init + 2, 4);
-  VexaClass* klass = token_class(s, token);
+  VexaClass* klass = mini_get_class(s, token);
   VexaType* type = s.header->locals[s.n];
   if (!klass) {
     // The type-load failure is recorded: the translation ends here, as it
@@ -309,7 +309,7 @@ bool op_prefix(State& s) {
       s.prefixes |= kPrefixReadonly;
       break;
     case CEE_CONSTRAINED:
-      s.constrained_class = token_class(s, (uint32_t)s.n);
+      s.constrained_class = mini_get_class(s, (uint32_t)s.n);
       if (!s.constrained_class) {
         s.failed = true;
         return false;

@@ -59,7 +59,7 @@ void explicit_null_check(State& s, VexaInst* addr) {
 
 // The class of the instruction's type token; null with the failure recorded.
 VexaClass* operand_class(State& s) {
-  VexaClass* klass = token_class(s, (uint32_t)s.n);
+  VexaClass* klass = mini_get_class(s, (uint32_t)s.n);
   if (!klass)
     s.failed = true;
   return klass;

@@ -116,9 +116,7 @@ VexaInst* emit_box_element_class(State& s, VexaInst* obj) {
   return el;
 }
 
-namespace {
-
-VexaInst* emit_box(State& s, VexaInst* value, VexaClass* klass) {
+VexaInst* mini_emit_box(State& s, VexaInst* value, VexaClass* klass) {
   VexaCompile* cfg = s.cfg;
   if (vexa_class_test_flag(klass, VEXA_CLASS_IS_BYREFLIKE)) {
     vexa_error_set_bad_image(cfg->error, m_class_get_image(s.method->klass), "Cannot box IsByRefLike type '%s.%s'",
@@ -141,10 +139,8 @@ VexaInst* emit_box(State& s, VexaInst* value, VexaClass* klass) {
   return obj;
 }
 
-}  // namespace
-
 // The address of the value in a box of `klass`, after the type check.
-VexaInst* handle_unbox(State& s, VexaClass* klass, VexaInst* obj) {
+VexaInst* mini_handle_unbox(State& s, VexaClass* klass, VexaInst* obj) {
   VexaCompile* cfg = s.cfg;
   VexaInst* el = emit_box_element_class(s, obj);
   VexaInst* cmp = emit_op(s, OP_COMPARE_IMM, STACK_INV, el->dreg);
@@ -387,7 +383,10 @@ bool op_newobj(State& s) {
     emit_op(s, OP_NOT_NULL, STACK_INV, alloc->dreg);
     args[0] = alloc;
   }
-  if (!inline_constructor(s, ctor, sig, args)) {
+  // A constructor expanded in line (a damaged image's constructor that
+  // returns a value is only ever called).
+  bool expanded = sig->ret->type == VEXA_TYPE_VOID && mini_emit_inst_for_ctor(s, ctor, sig, args);
+  if (!expanded && !inline_constructor(s, ctor, sig, args)) {
     if (context_used) {
       // gsharedvt code passes values of variable size by address: such a
       // constructor is reached through the instantiation's converting stub.
@@ -410,7 +409,7 @@ bool op_box(State& s) {
   VexaInst* v = pop_as(s, kAny);
   if (!v)
     return false;
-  VexaClass* klass = token_class(s, (uint32_t)s.n);
+  VexaClass* klass = mini_get_class(s, (uint32_t)s.n);
   if (!klass)
     return failed(s);
   if (VexaClass* primitive = shared_primitive_class(s, klass))
@@ -441,7 +440,7 @@ bool op_box(State& s) {
     obj->dreg = vexa_alloc_dreg(s.cfg, v->type);
     append(s, obj);
   } else {
-    obj = emit_box(s, v, klass);
+    obj = mini_emit_box(s, v, klass);
     if (!obj)
       return false;
   }
@@ -467,7 +466,7 @@ bool op_unbox(State& s) {
       return false;
     addr = address_of_value(s, value, klass);
   } else {
-    addr = handle_unbox(s, klass, obj);
+    addr = mini_handle_unbox(s, klass, obj);
   }
   s.inline_cost += 2;
   return push(s, addr);
@@ -495,11 +494,9 @@ bool op_unbox_any(State& s) {
     VexaInst* value = handle_unbox_nullable(s, obj, klass);
     return value && push(s, value);
   }
-  VexaInst* addr = handle_unbox(s, klass, obj);
+  VexaInst* addr = mini_handle_unbox(s, klass, obj);
   s.inline_cost += 2;
   return push(s, emit_typed_load(s, klass, addr->dreg, 0));
 }
-
-VexaInst* box_value(State& s, VexaInst* value, VexaClass* klass) { return emit_box(s, value, klass); }
 
 }  // namespace vexa_front

@@ -260,7 +260,7 @@ static bool constrained_ftn_target(State& s, VexaMethod** m, bool* pushed) {
 
 bool op_ldftn(State& s) {
   VexaCompile* cfg = s.cfg;
-  VexaMethod* m = resolve_method_token(s, (uint32_t)s.n);
+  VexaMethod* m = mini_get_method(s, (uint32_t)s.n);
   if (!m)
     return false;
   int wrapper = vexa_method_wrapper_type(s.method);
@@ -296,7 +296,7 @@ bool op_ldftn(State& s) {
 
 bool op_ldvirtftn(State& s) {
   VexaCompile* cfg = s.cfg;
-  VexaMethod* m = resolve_method_token(s, (uint32_t)s.n);
+  VexaMethod* m = mini_get_method(s, (uint32_t)s.n);
   if (!m)
     return false;
   if (m->flags & VEXA_METHOD_ATTR_STATIC)

@@ -16,6 +16,7 @@
 #include "metadata/loader/type-system.h"
 #include "metadata/loader/types.h"
 #include "metadata/types/class-record.h"
+#include "mini/front/class-checks.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/generic-context.h"
 #include "mini/front/runtime-state.h"
@@ -62,7 +63,7 @@ bool gsharedvt_failure(State& s) { return fail_with(s, VEXA_EXCEPTION_GENERIC_SH
 bool operand_class(State& s, VexaClass** klass) {
   if (s.cfg->gsharedvt)
     return gsharedvt_failure(s);
-  *klass = token_class(s, (uint32_t)s.n);
+  *klass = mini_get_class(s, (uint32_t)s.n);
   if (*klass)
     return true;
   s.failed = true;
@@ -108,10 +109,7 @@ bool op_refanyval(State& s) {
   if (!a)
     return false;
   VexaInst* stored = emit_load(s, OP_LOAD_MEMBASE, STACK_PTR, a->dreg, kTypedRefClass);
-  VexaInst* k = mini_emit_pointer_constant(cfg, VEXA_PATCH_INFO_CLASS, klass, klass);
-  VexaInst* cmp = emit_with_dreg(s, OP_COMPARE, STACK_INV, -1, stored->dreg);
-  cmp->sreg2 = k->dreg;
-  emit_with_dreg(s, OP_COND_EXC_NE_UN, STACK_INV, -1, -1)->inst_p1 = (void*)"InvalidCastException";
+  mini_emit_class_check(cfg, stored->dreg, klass);
   VexaInst* value = emit_load(s, OP_LOAD_MEMBASE, STACK_MP, a->dreg, kTypedRefValue);
   value->klass = klass;
   return push(s, value);
@@ -149,7 +147,7 @@ bool op_arglist(State& s) {
 }
 
 bool op_sizeof(State& s) {
-  VexaClass* klass = token_class(s, (uint32_t)s.n);
+  VexaClass* klass = mini_get_class(s, (uint32_t)s.n);
   if (!klass) {
     s.failed = true;
     return false;

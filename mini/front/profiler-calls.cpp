@@ -128,19 +128,19 @@ VexaInst* handled_exception(State& s) {
 
 }  // namespace
 
-void profiler_emit_enter(State& s) {
+void mini_profiler_emit_enter(State& s) {
   emit_method_event(s, VEXA_PROFILER_CALL_ENTER, VEXA_PROFILER_CALL_ENTER_CONTEXT,
                     traced(s.cfg) ? VEXA_JIT_ICALL_vexa_trace_enter_method : VEXA_JIT_ICALL_vexa_profiler_raise_method_enter,
                     nullptr);
 }
 
-void profiler_emit_leave(State& s, VexaInst* result) {
+void mini_profiler_emit_leave(State& s, VexaInst* result) {
   emit_method_event(s, VEXA_PROFILER_CALL_LEAVE, VEXA_PROFILER_CALL_LEAVE_CONTEXT,
                     traced(s.cfg) ? VEXA_JIT_ICALL_vexa_trace_leave_method : VEXA_JIT_ICALL_vexa_profiler_raise_method_leave,
                     result);
 }
 
-void profiler_emit_tail_call(State& s, VexaMethod* target) {
+void mini_profiler_emit_tail_call(State& s, VexaMethod* target) {
   if (!instrumented(s, VEXA_PROFILER_CALL_TAIL_CALL))
     return;
   emit_event(s, traced(s.cfg) ? VEXA_JIT_ICALL_vexa_trace_tail_method : VEXA_JIT_ICALL_vexa_profiler_raise_method_tail_call,
@@ -149,7 +149,7 @@ void profiler_emit_tail_call(State& s, VexaMethod* target) {
 
 // Compiled while a profiler listens for exception-clause events; the code
 // checks the listener count again when it runs, since listeners may go.
-void profiler_emit_call_finally(State& s, uint32_t index) {
+void mini_profiler_emit_call_finally(State& s, uint32_t index) {
   std::atomic<int32_t>* listeners = &vexa_profiler_state.exception_clause_count;
   if (listeners->load(std::memory_order_acquire) == 0)
     return;

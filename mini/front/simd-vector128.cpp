@@ -1178,7 +1178,7 @@ ArrayStart checked_array_start(IntrinsicCall& c) {
     return {};
   if (!index)
     index = int_constant(c.s, 0);
-  emit_bounds_check(c.s, c.args[1]->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kArgumentOutOfRange);
+  mini_emit_bounds_check_offset(c.s, c.args[1]->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kArgumentOutOfRange);
   return {c.args[1], index};
 }
 
@@ -1202,8 +1202,8 @@ VexaInst* vector_from_array(IntrinsicCall& c, VexaClass* k, VexaType* elem, Elem
   State& s = c.s;
   VexaInst* last = emit_op(s, OP_IADD_IMM, STACK_I4, index->dreg);
   last->inst_imm = 16 / width(e) - 1;
-  emit_bounds_check(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, last, kArgumentOutOfRange);
-  VexaInst* addr = emit_ldelema_1(s, vexa_class_from_vexa_type_internal(elem), array, index, false);
+  mini_emit_bounds_check_offset(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, last, kArgumentOutOfRange);
+  VexaInst* addr = mini_emit_ldelema_1_ins(s, vexa_class_from_vexa_type_internal(elem), array, index, false);
   Builder b{c, k};
   store(b, load(b, addr->dreg)->dreg, c.args[0]->dreg);
   return emit_op(s, OP_NOP, STACK_INV);
@@ -1226,7 +1226,7 @@ VexaInst* vector_copy_to(IntrinsicCall& c, VexaClass* k, VexaType* elem, Elem e)
   VexaInst* cmp = emit_op(s, OP_ICOMPARE_IMM, STACK_INV, room->dreg);
   cmp->inst_imm = 16 / width(e);
   emit_op(s, OP_COND_EXC_LT, STACK_INV)->inst_p1 = (void*)"ArgumentException";
-  VexaInst* addr = emit_ldelema_1(s, vexa_class_from_vexa_type_internal(elem), array, index, false);
+  VexaInst* addr = mini_emit_ldelema_1_ins(s, vexa_class_from_vexa_type_internal(elem), array, index, false);
   store(b, lanes->dreg, addr->dreg);
   return emit_op(s, OP_NOP, STACK_INV);
 }
@@ -1277,7 +1277,7 @@ bool in_numerics_namespace(VexaClass* k) {
 
 }  // namespace
 
-VexaInst* emit_simd_intrinsic(IntrinsicCall& c) {
+VexaInst* vexa_emit_simd_intrinsics(IntrinsicCall& c) {
   VexaClass* k = c.cmethod->klass;
   if (!(c.s.cfg->opt & VEXA_OPT_SIMD))
     return nullptr;

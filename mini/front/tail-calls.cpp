@@ -12,6 +12,7 @@
 #include "metadata/types/method.h"
 #include "mini/ir/engine-services.h"
 #include "mini/amd64/calling-convention.h"
+#include "mini/base/debug-options.h"
 #include "mini/front/call-emission.h"
 #include "mini/front/tail-calls.h"
 
@@ -39,6 +40,12 @@ extern "C" {
 void vexa_tailcall_print(const char* format, ...) {
   // The tail-call log category is not wired to the logger yet: nothing is printed.
   (void)format;
+}
+
+void mini_test_tailcall(VexaCompile* cfg, int tailcall) {
+  const char* name = cfg->method->name;
+  vexa_assertf(tailcall || !mini_debug_options.test_tailcall_require, "tailcalllog fail from %s", name);
+  vexa_tailcall_print("tailcalllog %s from %s\n", tailcall ? "success" : "fail", name);
 }
 
 int vexa_is_supported_tailcall_helper(int verdict, const char* condition) {

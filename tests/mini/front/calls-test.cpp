@@ -4,6 +4,7 @@
 #include "front-fixture.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/types/method.h"
+#include "mini/base/debug-options.h"
 #include "mini/front/call-emission.h"
 #include "mini/front/runtime-state.h"
 #include "mini/ir/ir-services.h"
@@ -58,6 +59,23 @@ TEST(FrontCalls, TailCalliLeavesUnlessRefused) {
     EXPECT_EQ(count(r.dump, "tailcall_reg"), row.tail_calls) << r.dump;
     EXPECT_EQ(count(r.dump, "<- call_reg"), row.calls) << r.dump;
   }
+}
+
+// With "test-tailcall-require" a `tail.` call that stays an ordinary call
+// stops the compile's process naming the method; one that became a tail
+// call goes through.
+TEST(FrontCalls, RequiredTailCallStopsWhenMissed) {
+  struct Restore {
+    int32_t saved = mini_debug_options.test_tailcall_require;
+    ~Restore() { mini_debug_options.test_tailcall_require = saved; }
+  } restore;
+  mini_debug_options.test_tailcall_require = 1;
+  jitfront::Result r = calls("TailCallI");
+  ASSERT_GE(r.rc, 0) << r.message;
+  const char* expected =
+      "tailcall \\|\\| !mini_debug_options.test_tailcall_require.*function:mini_test_tailcall, "
+      "tailcalllog fail from TailCallIByRef";
+  EXPECT_DEATH(calls("TailCallIByRef"), expected);
 }
 
 // A `calli` whose address is the constant of a runtime helper's address is

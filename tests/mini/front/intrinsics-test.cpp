@@ -293,3 +293,20 @@ TEST(FrontIntrinsics, ExplicitNullChecksGuardTheAddress) {
 }
 
 }  // namespace
+
+// A vector's constructor is expanded whether `newobj` builds the value or a
+// call runs it on the value's address; without the "simd" optimisation both
+// call it.
+TEST(FrontIntrinsics, VectorConstructorIsABroadcastWithSimd) {
+  for (const char* method : {"Vectors::NewBroadcast", "Vectors::CallBroadcast"}) {
+    for (bool simd : {true, false}) {
+      jitfront::Options o = with_intrinsics();
+      if (simd)
+        o.opt |= VEXA_OPT_SIMD;
+      jitfront::Result r = front_test::translate("intrinsics", std::string("Intr.") + method, o);
+      ASSERT_GE(r.rc, 0) << r.message;
+      EXPECT_EQ(front_test::count(r.dump, "voidcall"), simd ? 0 : 1) << method << simd << r.dump;
+      EXPECT_EQ(front_test::count(r.dump, "expand_i4"), simd ? 1 : 0) << method << simd << r.dump;
+    }
+  }
+}

@@ -446,5 +446,26 @@
       ret
     }
   }
+  // A vector built by `newobj` and by a constructor call on its address:
+  // with the "simd" optimisation both are one broadcast stored into the value.
+  .class public auto ansi sealed beforefieldinit Vectors extends [System.Private.CoreLib]System.Object {
+    .method public static valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32>
+        NewBroadcast(int32 x) cil managed {
+      .maxstack 1
+      ldarg.0
+      newobj instance void valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32>::.ctor(!0)
+      ret
+    }
+    .method public static valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32>
+        CallBroadcast(int32 x) cil managed {
+      .maxstack 2
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32> v)
+      ldloca.s v
+      ldarg.0
+      call instance void valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32>::.ctor(!0)
+      ldloc.0
+      ret
+    }
+  }
 }
 .data D_THREE = bytearray (01 00 00 00 02 00 00 00 03 00 00 00)
