@@ -30,6 +30,7 @@
 #include "mini/engine/seams/trampolines.h"
 #include "mini/front/delegate-ctor.h"
 #include "mini/front/managed-allocators.h"
+#include "mini/front/simd-intrinsics.h"
 
 namespace launcher {
 namespace {
@@ -91,6 +92,7 @@ void install_startup_services(void (*interp_init)(const char* options)) {
   table.w32handle_init = vexa_w32handle_init;
   table.arch_init = arch_init;
   table.lldb_init = vexa_lldb_init;
+  table.simd_init = vexa_simd_intrinsics_init;
   table.trampolines_init = trampolines_init;
   table.signals_init = thread_dump_on_sigquit;
   table.install_thread_cleanup = vexa_threads_install_cleanup;
