@@ -98,7 +98,7 @@ void BM_FirstCallThroughTrampoline(benchmark::State& state) {
     if (next == kBatch) {
       state.PauseTiming();
       for (auto& c : callers)
-        c = (int64_t(*)())caller_of(vexa_amd64_create_specific_trampoline((void*)1, generic, nullptr, nullptr));
+        c = (int64_t(*)())caller_of(vexa_arch_create_specific_trampoline((void*)1, generic, nullptr, nullptr));
       next = 0;
       state.ResumeTiming();
     }
@@ -112,7 +112,7 @@ __attribute__((noinline)) int64_t cxx_constant() { return 1; }
 void BM_RepointedCall(benchmark::State& state) {
   set_up();
   uint8_t* generic = vexa_arch_create_generic_trampoline(VEXA_TRAMPOLINE_JIT, nullptr, 0);
-  auto caller = (int64_t(*)())caller_of(vexa_amd64_create_specific_trampoline((void*)1, generic, nullptr, nullptr));
+  auto caller = (int64_t(*)())caller_of(vexa_arch_create_specific_trampoline((void*)1, generic, nullptr, nullptr));
   caller();  // through the trampoline once: repointed
   for (auto _ : state)
     benchmark::DoNotOptimize(caller());

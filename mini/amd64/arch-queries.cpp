@@ -18,6 +18,7 @@
 #include "mini/ir/ir-services.h"
 #include "metadata/services/jit-icall-ids.h"
 #include "mini/base/optimization-flags.h"
+#include "mini/engine/seams/jit-icall.h"
 
 namespace {
 
@@ -117,3 +118,9 @@ extern "C" bool vexa_arch_is_breakpoint_event(void*, void*) { return false; }
 extern "C" bool vexa_arch_is_single_step_event(void*, void*) { return false; }
 extern "C" void vexa_arch_flush_register_windows(void) {}
 extern "C" void vexa_arch_finish_init(void) {}
+
+extern "C" void vexa_arch_register_lowlevel_calls(void) {
+  vexa_register_jit_icall_info(vexa_find_jit_icall_info(VEXA_JIT_ICALL_vexa_amd64_throw_exception),
+                               reinterpret_cast<const void*>(&vexa_amd64_throw_exception), "vexa_amd64_throw_exception",
+                               vexa_icall_sig_void, 1, "vexa_amd64_throw_exception");
+}

@@ -33,4 +33,8 @@ bool vexa_arch_is_breakpoint_event(void* info, void* sigctx);
 bool vexa_arch_is_single_step_event(void* info, void* sigctx);
 void vexa_arch_flush_register_windows(void);
 void vexa_arch_finish_init(void);
+// Registers the back end's low-level helper, the x86-64 throw routine, as the
+// JIT internal call "vexa_amd64_throw_exception" (no arguments, no result,
+// called without a wrapper).
+void vexa_arch_register_lowlevel_calls(void);
 }

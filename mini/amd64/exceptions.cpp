@@ -165,16 +165,19 @@ size_t emit_throw_stub(uint8_t* buf, size_t size, int kind, VexaAmd64UnwindOps* 
 }
 
 uint8_t* throw_stub(const char* name, VexaThrowStubKind kind, void** info) {
-  return vexa_amd64_create_global_stub(name, VEXA_THROW_STUB_SIZE, emit_throw_stub, kind, info);
+  return vexa_amd64_create_global_stub(name, VEXA_THROW_STUB_SIZE, emit_throw_stub, kind, info,
+                                       VEXA_PROFILER_CODE_BUFFER_EXCEPTION_HANDLING);
 }
 
 }  // namespace
 
 extern "C" uint8_t* vexa_arch_get_restore_context(void** info, int) {
-  return vexa_amd64_create_global_stub("restore_context", VEXA_RESTORE_CONTEXT_SIZE, emit_restore_context, 0, info);
+  return vexa_amd64_create_global_stub("restore_context", VEXA_RESTORE_CONTEXT_SIZE, emit_restore_context, 0, info,
+                                       VEXA_PROFILER_CODE_BUFFER_EXCEPTION_HANDLING);
 }
 extern "C" uint8_t* vexa_arch_get_call_filter(void** info, int) {
-  return vexa_amd64_create_global_stub("call_filter", VEXA_CALL_FILTER_SIZE, emit_call_filter, 0, info);
+  return vexa_amd64_create_global_stub("call_filter", VEXA_CALL_FILTER_SIZE, emit_call_filter, 0, info,
+                                       VEXA_PROFILER_CODE_BUFFER_EXCEPTION_HANDLING);
 }
 extern "C" uint8_t* vexa_arch_get_throw_exception(void** info, int) {
   return throw_stub("throw_exception", VEXA_THROW_EXCEPTION, info);

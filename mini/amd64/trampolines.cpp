@@ -21,6 +21,7 @@
 #include <initializer_list>
 
 #include "eglib/glib.h"
+#include "metadata/diagnostics/profiler.h"
 #include "mini/amd64/encoder.h"
 #include "mini/base/jit-info.h"
 #include "utils/assert-text.h"
@@ -194,11 +195,17 @@ extern "C" size_t vexa_amd64_emit_generic_trampoline(uint8_t* buf, size_t size, 
   return a.pos;
 }
 
+extern "C" void vexa_amd64_report_code_buffer(const void* code, size_t size, int kind, const void* data) {
+  if (vexa_profiler_state.jit_code_buffer_count.load(std::memory_order_acquire))
+    vexa_profiler_raise_jit_code_buffer(code, size, (uint32_t)kind, data);
+}
+
 extern "C" uint8_t* vexa_amd64_create_global_stub(const char* name, size_t size, VexaAmd64StubEmitter emit,
-                                                  int variant, void** info) {
+                                                  int variant, void** info, int profiler_kind) {
   uint8_t* code = services.reserve_global(size);
   VexaAmd64UnwindOps unwind{};
   size_t len = emit(code, size, variant, &unwind);
+  vexa_amd64_report_code_buffer(code, len, profiler_kind, nullptr);
   if (info)
     *info = services.describe ? services.describe(name, code, (uint32_t)len, &unwind) : nullptr;
   return code;
@@ -210,7 +217,7 @@ extern "C" uint8_t* vexa_arch_create_generic_trampoline(int kind, void** info, i
                                        vexa_amd64_emit_generic_trampoline, kind, info);
 }
 
-extern "C" uint8_t* vexa_amd64_create_specific_trampoline(void* arg, uint8_t* generic, void* mem_manager,
+extern "C" uint8_t* vexa_arch_create_specific_trampoline(void* arg, uint8_t* generic, void* mem_manager,
                                                           uint32_t* code_len) {
   bool narrow = (uintptr_t)arg <= 0xFFFFFFFFu;
   size_t size = narrow ? 10 : 14;
@@ -236,7 +243,7 @@ extern "C" uint8_t* vexa_amd64_create_specific_trampoline(void* arg, uint8_t* ge
   return code;
 }
 
-extern "C" uint8_t* vexa_amd64_create_unbox_trampoline(void* mem_manager, void* target) {
+extern "C" uint8_t* vexa_amd64_create_unbox_trampoline(void* mem_manager, void* target, const void* method) {
   constexpr size_t kSize = 20;
   uint8_t* code = services.reserve(mem_manager, kSize);
   Asm a(code, kSize);
@@ -244,6 +251,7 @@ extern "C" uint8_t* vexa_amd64_create_unbox_trampoline(void* mem_manager, void* 
   a.load_imm(Reg::rax, (uint64_t)(uintptr_t)target);
   a.jmp(Reg::rax);
   vexa_assert_text(a.pos <= kSize, "(code - start) <= size");
+  vexa_amd64_report_code_buffer(code, a.pos, VEXA_PROFILER_CODE_BUFFER_UNBOX_TRAMPOLINE, method);
   return code;
 }
 
@@ -268,6 +276,7 @@ uint8_t* load_and_jump(void* mem_manager, Reg reg, void* arg, void* target) {
     a.bytes((const uint8_t*)&t, 8);
   }
   vexa_assert_text(a.pos <= kSize, "(code - start) <= buf_len");
+  vexa_amd64_report_code_buffer(code, a.pos, VEXA_PROFILER_CODE_BUFFER_GENERICS_TRAMPOLINE, nullptr);
   return code;
 }
 

@@ -50,15 +50,33 @@ size_t vexa_amd64_emit_generic_trampoline(uint8_t* buf, size_t size, int kind, V
 // The same in the process-wide code manager, with its descriptor in *info
 // (named "generic_trampoline_<kind>").
 uint8_t* vexa_arch_create_generic_trampoline(int kind, void** info, int aot);
-// A stub of the process-wide code manager: reserve, emit, describe.
+// Kinds of code made outside a method's compilation that listening
+// profilers are told of, and method code itself.
+enum {
+  VEXA_PROFILER_CODE_BUFFER_METHOD = 0,
+  VEXA_PROFILER_CODE_BUFFER_UNBOX_TRAMPOLINE = 2,
+  VEXA_PROFILER_CODE_BUFFER_IMT_TRAMPOLINE = 3,
+  VEXA_PROFILER_CODE_BUFFER_GENERICS_TRAMPOLINE = 4,
+  VEXA_PROFILER_CODE_BUFFER_SPECIFIC_TRAMPOLINE = 5,
+  VEXA_PROFILER_CODE_BUFFER_HELPER = 6,
+  VEXA_PROFILER_CODE_BUFFER_DELEGATE_INVOKE = 8,
+  VEXA_PROFILER_CODE_BUFFER_EXCEPTION_HANDLING = 9,
+};
+// Raises the profiler's code-buffer event, only while a profiler listens
+// for it.
+void vexa_amd64_report_code_buffer(const void* code, size_t size, int kind, const void* data);
+
+// A stub of the process-wide code manager: reserve, emit, describe, and tell
+// listening profilers of it as code of `profiler_kind`.
 typedef size_t (*VexaAmd64StubEmitter)(uint8_t* buf, size_t size, int variant, VexaAmd64UnwindOps* unwind);
 uint8_t* vexa_amd64_create_global_stub(const char* name, size_t size, VexaAmd64StubEmitter emit, int variant,
-                                       void** info);
+                                       void** info, int profiler_kind = VEXA_PROFILER_CODE_BUFFER_HELPER);
 // A specific trampoline of a kind calling `generic`, in the memory manager;
 // *code_len gets the reserved size.
-uint8_t* vexa_amd64_create_specific_trampoline(void* arg, uint8_t* generic, void* mem_manager, uint32_t* code_len);
-// add rdi, 16 (past the object header); jmp to the target.
-uint8_t* vexa_amd64_create_unbox_trampoline(void* mem_manager, void* target);
+uint8_t* vexa_arch_create_specific_trampoline(void* arg, uint8_t* generic, void* mem_manager, uint32_t* code_len);
+// add rdi, 16 (past the object header); jmp to the target. Profilers are
+// told of it with `method` (the method it unboxes for) as data.
+uint8_t* vexa_amd64_create_unbox_trampoline(void* mem_manager, void* target, const void* method = nullptr);
 // R10 = arg; jmp to the target.
 uint8_t* vexa_arch_get_static_rgctx_trampoline(void* mem_manager, void* arg, void* target);
 // RAX = a gsharedvt call plan; jmp to the target (the gsharedvt trampoline),

@@ -12,6 +12,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
+#include "mini/amd64/trampolines.h"
 #include "mini/engine/codegen-backend.h"
 #include "mini/engine/debug-info.h"
 #include "mini/engine/seams/jit-memory-manager.h"
@@ -170,6 +171,7 @@ extern "C" void vexa_codegen(VexaCompile* cfg) {
   }
   commit_code_memory(cfg);
   vexa_codeman_disable_write();
+  vexa_amd64_report_code_buffer(code, (size_t)cfg->code_length, VEXA_PROFILER_CODE_BUFFER_METHOD, cfg->method);
   __builtin___clear_cache(reinterpret_cast<char*>(code), reinterpret_cast<char*>(code + cfg->code_length));
   vexa_debug_close_method(cfg);
 }

@@ -21,16 +21,16 @@
 #include "mini/unwind/unwind.h"
 #include "utils/code-region.h"
 
+extern "C" VexaMemoryManager* mini_get_default_mem_manager(void) { return vexa_alc_get_default()->memory_manager; }
+
 namespace {
 
 std::recursive_mutex jit_mutex;
 VexaCodeManager* global_codeman;
 GSList* tramp_infos;  // newest first
 
-VexaMemoryManager* default_mem_manager() { return vexa_alc_get_default()->memory_manager; }
-
 void enter_into_jit_info_table(VexaTrampInfo* info, VexaMemoryManager* mem_manager) {
-  VexaJitMemoryManager* jit_mm = jit_mm_for(mem_manager ? mem_manager : default_mem_manager());
+  VexaJitMemoryManager* jit_mm = jit_mm_for(mem_manager ? mem_manager : mini_get_default_mem_manager());
   auto* ji = static_cast<VexaJitInfo*>(mini_alloc_jinfo(jit_mm, (int)vexa_jit_info_size(0, 0, 0)));
   vexa_jit_info_init(ji, nullptr, info->code, (int)info->code_size, 0, 0, 0);
   ji->d.tramp_info = info;
@@ -200,7 +200,7 @@ void mini_patch_jump_sites(VexaMethod* method, void* addr) {
 }
 
 void mini_patch_llvm_jit_callees(VexaMethod* method, void* addr) {
-  VexaJitMemoryManager* jit_mm = jit_mm_for(default_mem_manager());
+  VexaJitMemoryManager* jit_mm = jit_mm_for(mini_get_default_mem_manager());
   if (!jit_mm->llvm_jit_callees)
     return;
   vexa_mem_manager_lock(jit_mm->mem_manager);

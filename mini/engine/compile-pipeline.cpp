@@ -581,6 +581,10 @@ void mini_gc_init_cfg(VexaCompile* cfg) {
   }
 }
 
+// The collector scans managed frames conservatively: compiled code carries no
+// map of the slots that hold references.
+void mini_gc_create_gc_map(VexaCompile*) {}
+
 void create_variables(VexaCompile* cfg, VexaMethodSignature* sig) {
   if (sig->ret && sig->ret->type != VEXA_TYPE_VOID) {
     cfg->ret = vexa_compile_create_var(cfg, sig->ret, OP_ARG);
@@ -733,6 +737,7 @@ void publish_results(VexaCompile* cfg, int flags) {
   if (cfg->extend_live_ranges)
     for (int32_t i = 0; i < cfg->var_count; i++)
       cfg->vars[i].live_range_end = cfg->code_length;
+  mini_gc_create_gc_map(cfg);
   vexa_save_seq_point_info(cfg, cfg->jit_info);
   vexa_inlined_frames_register(cfg, cfg->jit_info);
   if (cfg->verbosity >= 2) {

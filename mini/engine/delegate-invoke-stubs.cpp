@@ -9,6 +9,7 @@
 #include "metadata/loader/type-identity.h"
 #include "metadata/types/class-internals.h"
 #include "mini/amd64/delegate-stubs.h"
+#include "mini/amd64/trampolines.h"
 #include "mini/codegen/codegen.h"
 #include "mini/unwind/unwind.h"
 #include "utils/assert-text.h"
@@ -49,6 +50,7 @@ void* get_delegate_invoke_impl(VexaTrampInfo** info, bool has_target, uint32_t p
   auto* start = static_cast<uint8_t*>(vexa_global_codeman_reserve(VEXA_DELEGATE_STUB_SIZE));
   const size_t length = vexa_amd64_emit_delegate_invoke(start, VEXA_DELEGATE_STUB_SIZE, has_target, (int)param_count);
   vexa_assert_text(length <= VEXA_DELEGATE_STUB_SIZE, "(code - start) <= size");
+  vexa_amd64_report_code_buffer(start, length, VEXA_PROFILER_CODE_BUFFER_DELEGATE_INVOKE, nullptr);
   char* name = has_target ? vexaeg_g_strdup("delegate_invoke_impl_has_target")
                           : vexaeg_g_strdup_printf("delegate_invoke_impl_target_%u", param_count);
   *info = vexa_tramp_info_create(name, start, (uint32_t)length, nullptr, vexa_arch_get_cie_program());
@@ -75,6 +77,7 @@ void* get_delegate_virtual_invoke_impl(VexaTrampInfo** info, bool load_imt, int 
   const size_t length =
       vexa_amd64_emit_delegate_virtual_invoke(start, VEXA_DELEGATE_VIRTUAL_STUB_SIZE, load_imt, offset);
   vexa_assert_text(length <= VEXA_DELEGATE_VIRTUAL_STUB_SIZE, "(code - start) <= size");
+  vexa_amd64_report_code_buffer(start, length, VEXA_PROFILER_CODE_BUFFER_DELEGATE_INVOKE, nullptr);
   char* name = vexa_get_delegate_virtual_invoke_impl_name(load_imt, offset);
   *info = vexa_tramp_info_create(name, start, (uint32_t)length, nullptr, vexa_arch_get_cie_program());
   vexaeg_g_free(name);

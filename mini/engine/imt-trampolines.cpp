@@ -5,6 +5,7 @@
 
 #include "metadata/types/class-record.h"
 #include "mini/amd64/imt-thunks.h"
+#include "mini/amd64/trampolines.h"
 #include "mini/engine/seams/code-memory.h"
 #include "mini/engine/seams/compile-pipeline.h"
 #include "mini/engine/seams/jit-memory-manager.h"
@@ -18,6 +19,7 @@ extern "C" void* vexa_arch_build_imt_trampoline(VexaVTable* vtable, VexaImtCheck
                                                  : vexa_mem_manager_code_reserve(mm, size));
   const size_t length = vexa_amd64_emit_imt_thunk(code, (size_t)size, vtable, items, count, fail_target);
   if (!fail_target) __atomic_fetch_add(&vexa_jit_stats.imt_trampolines_size, (int32_t)length, __ATOMIC_RELAXED);
+  vexa_amd64_report_code_buffer(code, length, VEXA_PROFILER_CODE_BUFFER_IMT_TRAMPOLINE, nullptr);
   VexaTrampInfo* info = vexa_tramp_info_create(nullptr, code, (uint32_t)length, nullptr, vexa_arch_get_cie_program());
   vexa_tramp_info_register(info, mm);
   return code;

@@ -66,7 +66,7 @@ void pend_overflow() { set_pending(vexa_get_exception_overflow()); }
 
 bool is_vector(VexaClass* array_class) { return m_class_get_byval_arg(array_class)->type == VEXA_TYPE_SZARRAY; }
 
-VexaArray* array_new_n(VexaMethod* cm, int n, uintptr_t* lengths, intptr_t* lower_bounds) {
+VexaArray* vexa_array_new_n(VexaMethod* cm, int n, uintptr_t* lengths, intptr_t* lower_bounds) {
   VexaClass* klass = cm->klass;
   int rank = klass->rank;
   int pcount = vexa_method_signature(cm)->param_count;
@@ -191,26 +191,26 @@ VexaArray* vexa_array_new_n_icall(VexaMethod* cm, int pcount, intptr_t* params) 
 VexaArray* vexa_array_new_1(VexaMethod* cm, uint32_t length) {
   uintptr_t lengths[1] = {length};
   intptr_t lower_bounds[1] = {};
-  return array_new_n(cm, 1, lengths, lower_bounds);
+  return vexa_array_new_n(cm, 1, lengths, lower_bounds);
 }
 
 VexaArray* vexa_array_new_2(VexaMethod* cm, uint32_t length1, uint32_t length2) {
   uintptr_t lengths[2] = {length1, length2};
   intptr_t lower_bounds[2] = {};
-  return array_new_n(cm, 2, lengths, lower_bounds);
+  return vexa_array_new_n(cm, 2, lengths, lower_bounds);
 }
 
 VexaArray* vexa_array_new_3(VexaMethod* cm, uint32_t length1, uint32_t length2, uint32_t length3) {
   uintptr_t lengths[3] = {length1, length2, length3};
   intptr_t lower_bounds[3] = {};
-  return array_new_n(cm, 3, lengths, lower_bounds);
+  return vexa_array_new_n(cm, 3, lengths, lower_bounds);
 }
 
 VexaArray* vexa_array_new_4(VexaMethod* cm, uint32_t length1, uint32_t length2, uint32_t length3,
                             uint32_t length4) {
   uintptr_t lengths[4] = {length1, length2, length3, length4};
   intptr_t lower_bounds[4] = {};
-  return array_new_n(cm, 4, lengths, lower_bounds);
+  return vexa_array_new_n(cm, 4, lengths, lower_bounds);
 }
 
 // --- Casts ---

@@ -114,17 +114,19 @@ const Emulation kEmulations[] = {
 
 // --- Runtime callbacks ----------------------------------------------------------
 
-void* identity_ftnptr(void* addr) { return addr; }
+// Function pointers are plain code addresses on this platform.
+void* mini_create_ftnptr(void* addr) { return addr; }
+void* mini_get_addr_from_ftnptr(void* descr) { return descr; }
 
 // Slots the interpreter's table answers (the stub table while no interpreter runs).
-void invalidate_transformed_interp_methods(void*) { vexa_interp_callbacks_pointer->invalidate_transformed(); }
-void interp_jit_info_foreach(void (*func)(VexaJitInfo*, void*), void* user_data) {
+void mini_invalidate_transformed_interp_methods(void*) { vexa_interp_callbacks_pointer->invalidate_transformed(); }
+void mini_interp_jit_info_foreach(void (*func)(VexaJitInfo*, void*), void* user_data) {
   vexa_interp_callbacks_pointer->jit_info_foreach(reinterpret_cast<void*>(func), user_data);
 }
-int interp_sufficient_stack(size_t size) { return vexa_interp_callbacks_pointer->sufficient_stack(size); }
+int mini_interp_sufficient_stack(size_t size) { return vexa_interp_callbacks_pointer->sufficient_stack(size); }
 // The vtables get the interpreter's interface entries (a second IMT in
 // front of the JIT's) when the interpreter was selected at start-up.
-int interpreter_enabled(void) { return vexa_use_interpreter ? 1 : 0; }
+int mini_is_interpreter_enabled(void) { return vexa_use_interpreter ? 1 : 0; }
 
 int get_jit_stats(int64_t* methods_compiled, int64_t* cil_code_size, int64_t* native_code_size, int64_t* jit_time) {
   *methods_compiled = vexa_jit_stats.methods_compiled;
@@ -136,8 +138,8 @@ int get_jit_stats(int64_t* methods_compiled, int64_t* cil_code_size, int64_t* na
 
 void fill_runtime_callbacks() {
   VexaRuntimeCallbacks callbacks{};
-  callbacks.create_ftnptr = identity_ftnptr;
-  callbacks.get_addr_from_ftnptr = identity_ftnptr;
+  callbacks.create_ftnptr = mini_create_ftnptr;
+  callbacks.get_addr_from_ftnptr = mini_get_addr_from_ftnptr;
   callbacks.get_runtime_build_info = vexa_get_runtime_build_info;
   callbacks.get_runtime_build_version = vexa_get_runtime_build_version;
   callbacks.get_vtable_trampoline = mini_get_vtable_trampoline;
@@ -149,14 +151,14 @@ void fill_runtime_callbacks() {
   callbacks.runtime_invoke = vexa_jit_runtime_invoke;
   callbacks.create_jit_trampoline = vexa_create_jit_trampoline;
   callbacks.init_delegate = mini_init_delegate;
-  callbacks.is_interpreter_enabled = interpreter_enabled;
+  callbacks.is_interpreter_enabled = mini_is_interpreter_enabled;
   callbacks.init_mem_manager = init_jit_mem_manager;
   callbacks.free_mem_manager = free_jit_mem_manager;
-  callbacks.invalidate_transformed_interp_methods = invalidate_transformed_interp_methods;
+  callbacks.invalidate_transformed_interp_methods = mini_invalidate_transformed_interp_methods;
   callbacks.get_jit_stats = get_jit_stats;
   callbacks.get_ftnptr = vexa_get_ftnptr_for_method;
-  callbacks.interp_jit_info_foreach = interp_jit_info_foreach;
-  callbacks.interp_sufficient_stack = interp_sufficient_stack;
+  callbacks.interp_jit_info_foreach = mini_interp_jit_info_foreach;
+  callbacks.interp_sufficient_stack = mini_interp_sufficient_stack;
   callbacks.init_class = init_class;
   callbacks.get_trace = [](VexaObject* exc, int32_t skip, int need_file_info) {
     return vexa_get_trace(exc, skip, need_file_info != 0);
@@ -182,7 +184,7 @@ void step_interp_stub_and_components() {
   vexa_interp_stub_init();
   call(services.components_init);
 }
-void step_debugger_options() { call(services.debugger_parse_options, static_cast<const char*>(nullptr)); }
+void step_debugger_options() { call(services.debugger_parse_options, vexa_debugger_agent_get_sdb_options()); }
 }  // namespace
 
 int vexa_ee_force_interpreter;
@@ -405,6 +407,8 @@ const MiniInitStep* mini_init_service_steps(int* count) {
   *count = (int)(sizeof(kServices) / sizeof(kServices[0]));
   return kServices;
 }
+
+const char* vexa_debugger_agent_get_sdb_options(void) { return nullptr; }
 
 VexaDomain* mini_init(const char* root_domain_name) {
   root_name = root_domain_name;

@@ -133,7 +133,9 @@ uint8_t* vexa_get_trampoline_code(int tramp_type) {
 
 void* vexa_create_specific_trampoline(VexaMemoryManager* mem_manager, void* arg, int tramp_type, uint32_t* code_len) {
   uint32_t len = 0;
-  uint8_t* code = vexa_amd64_create_specific_trampoline(arg, vexa_get_trampoline_code(tramp_type), mem_manager, &len);
+  uint8_t* code = vexa_arch_create_specific_trampoline(arg, vexa_get_trampoline_code(tramp_type), mem_manager, &len);
+  vexa_amd64_report_code_buffer(code, len, VEXA_PROFILER_CODE_BUFFER_SPECIFIC_TRAMPOLINE,
+                                vexa_get_generic_trampoline_simple_name(tramp_type));
   if (code_len)
     *code_len = len;
   return code;

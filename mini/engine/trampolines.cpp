@@ -444,7 +444,7 @@ void* mini_add_method_trampoline(VexaMethod* m, void* compiled_method, int add_s
 }
 
 void* vexa_arch_get_unbox_trampoline(VexaMethod* m, void* addr) {
-  return vexa_amd64_create_unbox_trampoline(mem_manager_of(m), addr);
+  return vexa_amd64_create_unbox_trampoline(mem_manager_of(m), addr, m);
 }
 
 }  // extern "C"

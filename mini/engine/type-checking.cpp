@@ -427,19 +427,6 @@ struct Expander {
   }
 };
 
-// A generic instance with a covariant or contravariant parameter whose argument is a reference type.
-bool has_reference_variant_argument(VexaClass* klass) {
-  VexaGenericClass* g = vexa_class_get_generic_class(klass);
-  if (!g)
-    return false;
-  VexaGenericContainer* c = vexa_class_get_generic_container(g->container_class);
-  VexaGenericInst* inst = g->context.class_inst;
-  for (uint32_t i = 0; c && inst && i < c->type_argc && i < inst->type_argc; i++)
-    if ((c->type_params[i].flags & 3) && vexa_type_is_reference(inst->type_argv[i]))
-      return true;
-  return false;
-}
-
 bool is_null_constant(VexaInst* ins) { return ins->opcode == OP_I8CONST && ins->inst_c0 == 0; }
 
 // The instruction that defines `vreg` in the block before `at`, or null.
@@ -451,6 +438,23 @@ VexaInst* definition_before(VexaInst* at, int vreg) {
 }
 
 }  // namespace
+
+// A generic instance (or, when `context_used` asks, a generic definition
+// seen through its own parameters) with a covariant or contravariant parameter
+// whose argument is a reference type: casts to it need the variance-aware
+// cached check.
+extern "C" bool mini_class_has_reference_variant_generic_argument(VexaCompile*, VexaClass* klass, int context_used) {
+  VexaGenericClass* g = vexa_class_get_generic_class(klass);
+  VexaGenericContainer* c = g ? vexa_class_get_generic_container(g->container_class)
+                              : (context_used ? vexa_class_get_generic_container(klass) : nullptr);
+  if (!c)
+    return false;
+  VexaGenericInst* inst = g ? g->context.class_inst : c->context.class_inst;
+  for (uint32_t i = 0; inst && i < c->type_argc && i < inst->type_argc; i++)
+    if ((c->type_params[i].flags & 3) && vexa_type_is_reference(inst->type_argv[i]))
+      return true;
+  return false;
+}
 
 extern "C" void vexa_decompose_typechecks(VexaCompile* cfg) {
   bool changed = false;
@@ -471,7 +475,7 @@ extern "C" void vexa_decompose_typechecks(VexaCompile* cfg) {
       cfg->cbb = first_bb;
       VexaInst* def = definition_before(ins, ins->sreg1);
       int result;
-      if (has_reference_variant_argument(klass)) {
+      if (mini_class_has_reference_variant_generic_argument(cfg, klass, mini_class_check_context_used(cfg, klass))) {
         VexaMethod* wrapper =
             is_isinst ? vexa_marshal_get_isinst_with_cache() : vexa_marshal_get_castclass_with_cache();
         if (!is_isinst)

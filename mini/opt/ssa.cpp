@@ -136,11 +136,11 @@ struct Renamer {
   };
   std::vector<Undo> history;
 
-  Renamer(VexaCompile* c)
+  Renamer(VexaCompile* c, int max_vars)
       : cfg(c),
-        nvars(c->var_count),
-        current((size_t)c->var_count, nullptr),
-        own_taken((size_t)c->var_count, 0),
+        nvars(max_vars),
+        current((size_t)max_vars, nullptr),
+        own_taken((size_t)max_vars, 0),
         remap((size_t)c->vreg_counter, 0),
         defined((size_t)c->vreg_counter, 0) {}
 
@@ -237,14 +237,14 @@ struct Renamer {
 
   // Preorder over the dominator tree; a frame holds the children still to
   // visit and where the block's history starts.
-  void run() {
+  void run(VexaBasicBlock* entry) {
     struct Frame {
       GSList* children;
       size_t mark;
     };
     std::vector<Frame> stack;
-    rename_block(cfg->bb_entry);
-    stack.push_back({(GSList*)cfg->bb_entry->dominated, 0});
+    rename_block(entry);
+    stack.push_back({(GSList*)entry->dominated, 0});
     while (!stack.empty()) {
       Frame& top = stack.back();
       if (!top.children) {
@@ -260,6 +260,10 @@ struct Renamer {
     }
   }
 };
+
+// The renaming walk over the dominator tree below `entry`, for the unit's
+// first `max_vars` variables.
+void vexa_ssa_rename_vars(VexaCompile* cfg, int max_vars, VexaBasicBlock* entry) { Renamer(cfg, max_vars).run(entry); }
 
 // Drops the blocks constant propagation did not reach.
 void unlink_unreachable(VexaCompile* cfg) {
@@ -455,7 +459,7 @@ void vexa_ssa_compute(VexaCompile* cfg) {
     cfg->vars[i].uses = nullptr;
   }
   place_phis(cfg);
-  Renamer(cfg).run();
+  vexa_ssa_rename_vars(cfg, cfg->var_count, cfg->bb_entry);
   if (cfg->verbosity >= 4)
     printf("\nEND COMPUTE SSA.\n");
   cfg->comp_done |= VEXA_COMP_SSA | VEXA_COMP_SSA_DEF_USE;

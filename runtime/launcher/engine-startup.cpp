@@ -14,6 +14,7 @@
 #include "metadata/threads/thread-attach.h"
 #include "metadata/threads/thread-dump.h"
 #include "mini/base/debug-options.h"
+#include "mini/amd64/arch-queries.h"
 #include "mini/amd64/calling-convention.h"
 #include "mini/engine/amd64-backend.h"
 #include "mini/engine/seams/delegate-trampoline.h"
@@ -98,6 +99,7 @@ void install_startup_services(void (*interp_init)(const char* options)) {
   table.install_thread_cleanup = vexa_threads_install_cleanup;
   table.install_profiler_accessors = mini_profiler_install_context_accessors;
   table.exceptions_init = exceptions_init;
+  table.register_lowlevel_calls = vexa_arch_register_lowlevel_calls;
   table.install_gc_callbacks = install_gc_callbacks;
   table.jit_helper = jit_helper;
   table.generic_sharing_init = vexa_generic_sharing_init;

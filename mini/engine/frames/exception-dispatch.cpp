@@ -543,7 +543,7 @@ bool stack_nearly_exhausted() {
   return here - low < kDispatchStackReserve;
 }
 
-bool handle_exception_internal(VexaContext* ctx, VexaObject* obj) {
+bool vexa_handle_exception_internal(VexaContext* ctx, VexaObject* obj) {
   vexa_assert_text(ctx != nullptr, "ctx != NULL");
   VexaJitTlsData* jit_tls = vexa_tls_get_jit_tls();
   vexa_assert_text(jit_tls, "jit_tls");
@@ -770,7 +770,7 @@ void* vexa_get_throw_corlib_exception(void) {
 
 bool vexa_handle_exception(VexaContext* ctx, VexaObject* obj) {
   exceptions_thrown.fetch_add(1, std::memory_order_relaxed);
-  return handle_exception_internal(ctx, obj);
+  return vexa_handle_exception_internal(ctx, obj);
 }
 
 void vexa_raise_exception_with_ctx(VexaObject* exc, VexaContext* ctx) {

@@ -171,14 +171,12 @@ bool fill_frame(VexaObject* sf, const TripleFrames& t, bool need_file_info) {
   if (is_plain_method(method) && !set_method_object(sf, t.method ? t.method : method))
     return false;
   set_code_position(sf, t);
-  // Interpreter code is not what the debug information maps: its position
-  // is the IL offset of its own sequence points.
+  // A frame with inlined callees sits at the IL offset of the call that was
+  // inlined; otherwise the code's own native offset places it.
   int32_t il = t.caller_il;
-  if (il < 0 && t.ji->is_interp)
-    il = vexa_frame_il_offset(t.ji, nullptr, t.native_offset, true);
   VexaDebugSourceLocation* location =
       il >= 0 ? vexa_debug_lookup_source_location_il(method, (uint32_t)il)
-              : vexa_debug_lookup_source_location(method, (uint32_t)t.native_offset, vexa_domain_get());
+              : vexa_frame_source_location(t.ji, method, t.native_offset, t.ji->is_interp);
   if (location)
     set_location(sf, location, need_file_info);
   else

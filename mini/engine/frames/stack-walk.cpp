@@ -134,20 +134,10 @@ bool counts_as_frame(const VexaStackFrameInfo& frame) {
   return kind == VEXA_WRAPPER_NONE || kind == VEXA_WRAPPER_MANAGED_TO_NATIVE || kind == VEXA_WRAPPER_DYNAMIC_METHOD;
 }
 
-// The source location of a counted frame's plain method. Compiled frames map
-// their native offset; interpreted code has no native code the debug
-// information knows, so its IL offset (from the code's sequence points) is
-// mapped instead.
+// The source location of a counted frame's plain method.
 VexaDebugSourceLocation* frame_source_location(const VexaStackFrameInfo& frame) {
   if (frame.native_offset < 0) return nullptr;
-  if (frame.type != VEXA_FRAME_INTERP)
-    return vexa_debug_lookup_source_location(frame.method, static_cast<uint32_t>(frame.native_offset),
-                                             vexa_domain_get());
-  VexaSeqPoint point;
-  if (!frame.ji || !frame.ji->seq_points ||
-      !vexa_seq_point_find_prev_by_native_offset(frame.ji->seq_points, frame.native_offset, &point))
-    return nullptr;
-  return vexa_debug_lookup_source_location_il(frame.method, static_cast<uint32_t>(point.il_offset));
+  return vexa_frame_source_location(frame.ji, frame.method, frame.native_offset, frame.type == VEXA_FRAME_INTERP);
 }
 
 }  // namespace
@@ -279,6 +269,14 @@ int32_t vexa_frame_il_offset(VexaJitInfo* ji, VexaMethod* method, int32_t native
   if (ji && ji->seq_points && vexa_seq_point_find_prev_by_native_offset(ji->seq_points, native_offset, &point))
     return point.il_offset;
   return -1;
+}
+
+VexaDebugSourceLocation* vexa_frame_source_location(VexaJitInfo* ji, VexaMethod* method, int32_t native_offset,
+                                                    bool interpreted) {
+  if (!interpreted)
+    return vexa_debug_lookup_source_location(method, static_cast<uint32_t>(native_offset), vexa_domain_get());
+  int32_t il_offset = vexa_frame_il_offset(ji, nullptr, native_offset, true);
+  return il_offset >= 0 ? vexa_debug_lookup_source_location_il(method, static_cast<uint32_t>(il_offset)) : nullptr;
 }
 
 void vexa_walk_stack_full(VexaStackWalk func, VexaContext* start_ctx, VexaJitTlsData* jit_tls, VexaLMF* lmf,

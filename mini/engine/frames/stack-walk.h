@@ -123,6 +123,12 @@ bool vexa_get_frame_info(int32_t skip, VexaMethod** out_method, VexaDebugSourceL
 // The IL offset of the sequence point at or before a native offset, or -1;
 // a crash walk reads only the JIT info's own points.
 int32_t vexa_frame_il_offset(VexaJitInfo* ji, VexaMethod* method, int32_t native_offset, bool crash_context);
+// The source location of code at a native offset, or null. Compiled code maps
+// the offset through the debug information; interpreted code has no native
+// code the debug information knows, so the IL offset of its own sequence
+// point at or before the offset is mapped instead.
+VexaDebugSourceLocation* vexa_frame_source_location(VexaJitInfo* ji, VexaMethod* method, int32_t native_offset,
+                                                    bool interpreted);
 
 // Thread-state capture (the registry's runtime callbacks).
 void vexa_thread_state_init(VexaUnwindState* state);

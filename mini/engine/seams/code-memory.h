@@ -22,6 +22,10 @@ enum { VEXA_CODE_REGION_SIZE = 1 << 30 };
 // Reserves the code region (once; later calls do nothing).
 void mini_code_memory_init(void);
 
+// The memory manager of the default load context: stubs made for no
+// particular method live there.
+VexaMemoryManager* mini_get_default_mem_manager(void);
+
 // The recursive mutex guarding JIT-wide caches.
 void mini_jit_lock(void);
 void mini_jit_unlock(void);

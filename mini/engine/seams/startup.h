@@ -34,4 +34,7 @@ void mini_set_default_opt(VexaOptimizationFlags flags);
 void init_class(VexaClass* klass);
 char* vexa_get_runtime_build_info(void);
 const char* vexa_get_runtime_build_version(void);
+// The debugger agent's option text, handed to the debugger component at
+// start-up: nothing in this system sets one, so it is null.
+const char* vexa_debugger_agent_get_sdb_options(void);
 }

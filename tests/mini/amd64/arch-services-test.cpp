@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "mini/amd64/arch-queries.h"
 #include "mini/amd64/arch-services.h"
+#include "mini/amd64/exceptions.h"
 #include "mini/base/debug-options.h"
+#include "mini/engine/seams/jit-icall.h"
 #include "mini/ir/ir-opcodes.h"
 #include "platform/tls.h"
 #include "utils/hwcap.h"
@@ -236,6 +239,18 @@ TEST_F(FastTls, AnswerIsComputedOnceAndNotWithTheFallbackOption) {
 }  // namespace
 
 namespace {
+
+// The throw routine the back end's throw sequences call is the JIT internal
+// call of its id, called directly (its own wrapper), with no arguments.
+TEST(ArchServices, RegistersTheThrowRoutineAsItsLowLevelCall) {
+  vexa_arch_register_lowlevel_calls();
+  const VexaJitICallInfo* info = vexa_find_jit_icall_info(VEXA_JIT_ICALL_vexa_amd64_throw_exception);
+  ASSERT_NE(info, nullptr);
+  EXPECT_STREQ(info->name, "vexa_amd64_throw_exception");
+  EXPECT_EQ(info->func, reinterpret_cast<const void*>(&vexa_amd64_throw_exception));
+  EXPECT_EQ(info->wrapper, info->func);
+  EXPECT_EQ(info->sig, vexa_icall_sig_void);
+}
 
 TEST(ArchServices, AtomicAndAndOrHaveNoNativeForm) {
   int supported = 0;

@@ -168,7 +168,7 @@ class Trampolines : public ::testing::Test {
 TEST_F(Trampolines, LazyCompileThenTheRepointedSiteBypassesTheTrampoline) {
   uint8_t* generic = vexa_arch_create_generic_trampoline(VEXA_TRAMPOLINE_JIT, nullptr, 0);
   uint32_t len = 0;
-  uint8_t* specific = vexa_amd64_create_specific_trampoline((void*)0x5EED, generic, nullptr, &len);
+  uint8_t* specific = vexa_arch_create_specific_trampoline((void*)0x5EED, generic, nullptr, &len);
   EXPECT_EQ(len, 10u);
   uint8_t* ret;
   auto caller = (int64_t(*)(int64_t))emit_caller(Site::rel32, specific, &ret);
@@ -222,7 +222,7 @@ TEST_F(Trampolines, KindsAndArgumentForms) {
   uint8_t* ret;
   next_target = (void*)0x7777;
   auto caller = (int64_t(*)(int64_t))emit_caller(
-      Site::rel32, vexa_amd64_create_specific_trampoline((void*)0xFFFFFFFF, fetch, nullptr, nullptr), &ret);
+      Site::rel32, vexa_arch_create_specific_trampoline((void*)0xFFFFFFFF, fetch, nullptr, nullptr), &ret);
   EXPECT_EQ(caller(1), 0x7777);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].arg, (void*)0xFFFFFFFFull) << "4-byte argument zero-extended";
@@ -230,7 +230,7 @@ TEST_F(Trampolines, KindsAndArgumentForms) {
   // JUMP: no call site, slot 16 is 0; an 8-byte argument.
   uint8_t* jump = vexa_arch_create_generic_trampoline(VEXA_TRAMPOLINE_JUMP, nullptr, 0);
   uint32_t len;
-  uint8_t* specific = vexa_amd64_create_specific_trampoline((void*)0x100000000ull, jump, nullptr, &len);
+  uint8_t* specific = vexa_arch_create_specific_trampoline((void*)0x100000000ull, jump, nullptr, &len);
   EXPECT_EQ(len, 14u);
   next_target = (void*)&doubled;
   caller = (int64_t(*)(int64_t))emit_caller(Site::rel32, specific, &ret);

@@ -104,3 +104,20 @@
     ret
   }
 }
+// A caller whose call of a method not yet compiled goes through a trampoline:
+// the code-buffer events of methods and stubs.
+.class public auto ansi beforefieldinit Prof.Stubs extends [System.Private.CoreLib]System.Object {
+  .method public hidebysig static int32 Callee(int32 n) cil managed noinlining {
+    ldarg.0
+    ldc.i4.3
+    mul
+    ret
+  }
+  .method public hidebysig static int32 Caller(int32 n) cil managed noinlining {
+    ldarg.0
+    call int32 Prof.Stubs::Callee(int32)
+    ldc.i4.1
+    add
+    ret
+  }
+}

@@ -8,6 +8,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -50,6 +51,17 @@ void record(std::string event) {
 std::vector<std::string> take_events() {
   std::lock_guard<std::mutex> guard(events_lock);
   return std::move(events);
+}
+std::vector<std::string> code_buffer_events;
+void record_code_buffer(std::string event) {
+  std::lock_guard<std::mutex> guard(events_lock);
+  code_buffer_events.push_back(std::move(event));
+}
+// Kept for the whole process: a method compiles once, however often the
+// tests run.
+std::vector<std::string> code_buffer_events_so_far() {
+  std::lock_guard<std::mutex> guard(events_lock);
+  return code_buffer_events;
 }
 
 // The accessors as the profiler interface holds them.
@@ -146,6 +158,19 @@ void on_clause(VexaProfiler*, VexaMethod* method, uint32_t index, uint32_t kind,
   record(std::string("clause ") + method->name + " " + std::to_string(index) + " kind " + std::to_string(kind) + " " +
          (exception ? exception->vtable->klass->name : "null"));
 }
+// Code-buffer events: methods of Prof.Stubs by name, specific trampolines
+// by their kind's name.
+void on_code_buffer(VexaProfiler*, const void* buffer, uint64_t size, uint32_t type, const void* data) {
+  if (!buffer || !size)
+    return record_code_buffer("empty buffer of type " + std::to_string(type));
+  if (type == 0) {
+    auto* m = static_cast<VexaMethod*>(const_cast<void*>(data));
+    if (m && !strcmp(m->klass->name, "Stubs"))
+      record_code_buffer(std::string("method ") + m->name);
+  } else if (type == 5) {
+    record_code_buffer(std::string("specific ") + (data ? static_cast<const char*>(data) : "?"));
+  }
+}
 uint32_t instrument(VexaProfiler*, VexaMethod* method) {
   if (!profiled(method))
     return 0;
@@ -167,14 +192,15 @@ void install_profiler() {
     vexa_profiler_set_method_leave_callback(handle, on_leave);
     vexa_profiler_set_method_tail_call_callback(handle, on_tail_call);
     vexa_profiler_set_exception_clause_callback(handle, on_clause);
+    vexa_profiler_set_jit_code_buffer_callback(handle, on_code_buffer);
     return true;
   }();
   ASSERT_TRUE(installed);
 }
 
-VexaMethod* method(const char* name) {
+VexaMethod* method(const char* name, const char* class_name = "Calls") {
   VexaError error;
-  VexaClass* klass = vexa_class_from_name_checked(fixture_image, "Prof", "Calls", &error);
+  VexaClass* klass = vexa_class_from_name_checked(fixture_image, "Prof", class_name, &error);
   EXPECT_NE(klass, nullptr);
   VexaMethod* m = klass ? vexa_class_get_method_from_name(klass, name, -1) : nullptr;
   EXPECT_NE(m, nullptr) << name;
@@ -261,6 +287,30 @@ TEST(ProfilerEvents, ArgumentsAndLocalsOfEachKind) {
       "leave Locals = 52 locals 4,4.500000,{40,9.000000},\"four\"",
   };
   EXPECT_EQ(take_events(), expected);
+}
+
+// Compiling a method tells the profiler of its code; its call of a method
+// not yet compiled goes through a specific trampoline of the JIT kind, whose
+// code is reported under that kind's name.
+TEST(ProfilerEvents, MethodAndTrampolineCodeIsReportedAsCodeBuffers) {
+  install_profiler();
+  ManagedScope scope;
+  int32_t n = 4;
+  void* one[] = {&n};
+  VexaObject* exc = nullptr;
+  VexaObject* result = vexa_runtime_invoke(method("Caller", "Stubs"), nullptr, one, &exc);
+  ASSERT_EQ(exc, nullptr);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(*static_cast<int32_t*>(vexa_object_unbox(result)), 13);
+  const std::vector<std::string> seen = code_buffer_events_so_far();
+  auto index = [&](const std::string& event) {
+    auto at = std::find(seen.begin(), seen.end(), event);
+    EXPECT_NE(at, seen.end()) << event;
+    return at - seen.begin();
+  };
+  EXPECT_LT(index("method Caller"), index("method Callee"));
+  EXPECT_LT(index("specific jit"), index("method Callee")) << "the call reached Callee through a trampoline";
+  EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& e) { return e.rfind("empty", 0) == 0; }), 0);
 }
 
 }  // namespace
