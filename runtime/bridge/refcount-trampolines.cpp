@@ -8,7 +8,6 @@
 #include <unordered_map>
 
 #include "metadata/objects/handles.h"
-#include "metadata/threads/thread-attach.h"
 #include "mini/engine/seams/jit-thread-state.h"
 #include "runtime/bridge/exception-marshalling-seam.h"
 #include "runtime/bridge/identity-internal.h"
@@ -73,13 +72,9 @@ id tavrine_retain_trampoline(id self, SEL sel) {
 
 void tavrine_release_trampoline(id self, SEL sel) {
   pthread_mutex_lock(&refcount_mutex);
-  const bool to_weak = retain_count(self) == 2 && tavrine_has_managed_ref_safe(self);
-  if (to_weak) tavrine_switch_gchandle(self, true);
+  if (retain_count(self) == 2 && tavrine_has_managed_ref_safe(self)) tavrine_switch_gchandle(self, true);
   pthread_mutex_unlock(&refcount_mutex);
   send_inherited<void>(self, sel, bridge::as_imp(&tavrine_release_trampoline));
-  // An autorelease pool drained while its thread ends releases here last:
-  // that thread leaves the runtime now, as it runs no managed code again.
-  if (to_weak) vexa_thread_detach_if_exiting();
 }
 
 VexaGCHandle tavrine_get_gchandle_trampoline(id self, SEL) {
