@@ -83,7 +83,7 @@ void foreach_remembered_range(RangeOp op) {
 
 // Every range is copied before any is cleared; in parallel the nursery
 // workers share each of the two walks.
-void start_scan_remsets(bool is_parallel) {
+void sgen_card_table_start_scan_remsets(bool is_parallel) {
   if (is_parallel) {
     sgen_iterate_all_block_ranges(move_cards_to_shadow_table, true);
     sgen_iterate_all_block_ranges(clear_cards_range, true);
@@ -93,11 +93,11 @@ void start_scan_remsets(bool is_parallel) {
   foreach_remembered_range(clear_cards_range);
 }
 
-void clear_cards(void) { foreach_remembered_range(clear_cards_range); }
+void sgen_card_table_clear_cards(void) { foreach_remembered_range(clear_cards_range); }
 
-bool find_address(char* addr) { return sgen_cardtable[sgen_card_table_card_index(addr)] != 0; }
+bool sgen_card_table_find_address(char* addr) { return sgen_cardtable[sgen_card_table_card_index(addr)] != 0; }
 
-bool find_address_with_cards(char* cards_start, uint8_t* cards, char* addr) {
+bool sgen_card_table_find_address_with_cards(char* cards_start, uint8_t* cards, char* addr) {
   return cards[(addr - (char*)sgen_card_table_align_pointer(cards_start)) >> CARD_BITS];
 }
 }  // namespace
@@ -270,9 +270,9 @@ extern "C" void sgen_card_table_init(SgenRememberedSet* remset) {
   remset->wbarrier_generic_nostore = sgen_card_table_wbarrier_generic_nostore;
   remset->record_pointer = sgen_card_table_record_pointer;
   remset->wbarrier_range_copy = sgen_card_table_wbarrier_range_copy;
-  remset->start_scan_remsets = start_scan_remsets;
-  remset->clear_cards = clear_cards;
-  remset->find_address = find_address;
-  remset->find_address_with_cards = find_address_with_cards;
+  remset->start_scan_remsets = sgen_card_table_start_scan_remsets;
+  remset->clear_cards = sgen_card_table_clear_cards;
+  remset->find_address = sgen_card_table_find_address;
+  remset->find_address_with_cards = sgen_card_table_find_address_with_cards;
   need_mod_union = sgen_major_collector.is_concurrent;
 }

@@ -18,7 +18,6 @@ void sgen_queue_finalization_entry(GCObject* obj);
 
 void sgen_init_fin_weak_hash(void);
 void sgen_finalize_in_range(int generation, ScanCopyContext ctx);
-void sgen_finalize_all(void);
 // The bridge: unreachable bridge objects of a generation's table are kept
 // alive and registered with the bridge; a dead component's objects are
 // tagged so that the next collection finalises them instead.

@@ -412,6 +412,8 @@ bool sgen_object_is_live(GCObject* obj);
 int sgen_gc_invoke_finalizers(void);
 bool sgen_have_pending_finalizers(void);
 void sgen_object_register_for_finalization(GCObject* obj, void* user_data);
+// Queues every registered object for finalisation, alive or not.
+void sgen_finalize_all(void);
 // Moves the staged registrations into the finalisable tables.
 void sgen_process_fin_stage_entries(void);
 size_t sgen_finalizable_count(int generation);

@@ -74,6 +74,8 @@ void vexa_gc_get_gcmemoryinfo(int64_t* high_memory_load_threshold_bytes, int64_t
 int vexa_gc_get_generation(VexaObject* obj);
 void vexa_gc_register_for_finalization(VexaObject* obj, VexaGCFinalizerCallback callback);
 bool vexa_gc_pending_finalizers(void);
+// Queues every object registered for finalisation, reachable or not.
+void vexa_gc_finalize_domain(void);
 int vexa_gc_invoke_finalizers(void);
 // Accounting: external memory pressure added and removed (bytes), the bytes
 // the calling thread has allocated, the bytes all threads have (`precise`:

@@ -63,7 +63,7 @@ pthread_key_t thread_exited_key;
 pthread_key_t small_id_key;
 std::atomic<bool> vexa_threads_inited;
 VexaThreadInfoCallbacks threads_callbacks;
-std::atomic<VexaThreadInfoRuntimeCallbacks*> runtime_callbacks;
+std::atomic<VexaThreadInfoRuntimeCallbacks*> vexa_runtime_callbacks;
 std::atomic<int32_t> sleep_abort_duration{-1};
 VexaOSMutex join_mutex;
 VexaLinkedListSet thread_list;
@@ -266,7 +266,7 @@ extern "C" void vexa_thread_info_init(size_t info_size) {
 extern "C" void vexa_thread_info_callbacks_init(VexaThreadInfoCallbacks* callbacks) { threads_callbacks = *callbacks; }
 
 extern "C" void vexa_thread_info_runtime_init(VexaThreadInfoRuntimeCallbacks* callbacks) {
-  runtime_callbacks.store(callbacks);
+  vexa_runtime_callbacks.store(callbacks);
 }
 
 extern "C" void vexa_thread_info_signals_init(void) {}
@@ -274,7 +274,7 @@ extern "C" void vexa_thread_info_signals_init(void) {}
 extern "C" VexaThreadInfoCallbacks* vexa_thread_info_get_callbacks(void) { return &threads_callbacks; }
 
 extern "C" VexaThreadInfoRuntimeCallbacks* vexa_thread_info_get_runtime_callbacks(void) {
-  return runtime_callbacks.load();
+  return vexa_runtime_callbacks.load();
 }
 
 extern "C" bool vexa_thread_info_is_inited(void) { return vexa_threads_inited.load(); }

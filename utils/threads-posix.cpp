@@ -44,11 +44,11 @@ thread_local NameOwner name_owner;
 pthread_mutex_t memory_barrier_process_wide_mutex = PTHREAD_MUTEX_INITIALIZER;
 void* memory_barrier_process_wide_helper_page;
 
-pthread_key_t dead_letter_key;
+pthread_key_t vexa_dead_letter_key;
 pthread_once_t dead_letter_once = PTHREAD_ONCE_INIT;
 
-void dead_letter_dealloc(void*) { vexa_thread_info_detach(); }
-void create_dead_letter_key() { pthread_key_create(&dead_letter_key, dead_letter_dealloc); }
+void vexa_dead_letter_dealloc(void*) { vexa_thread_info_detach(); }
+void create_dead_letter_key() { pthread_key_create(&vexa_dead_letter_key, vexa_dead_letter_dealloc); }
 
 // Mach calls are repeated while they report an interruption.
 template <typename F>
@@ -159,7 +159,8 @@ extern "C" void vexa_threads_init_dead_letter(void) { pthread_once(&dead_letter_
 
 extern "C" void vexa_threads_install_dead_letter(void) {
   vexa_threads_init_dead_letter();
-  if (pthread_getspecific(dead_letter_key) == nullptr) pthread_setspecific(dead_letter_key, &dead_letter_key);
+  if (pthread_getspecific(vexa_dead_letter_key) == nullptr)
+    pthread_setspecific(vexa_dead_letter_key, &vexa_dead_letter_key);
 }
 
 extern "C" void vexa_threads_suspend_init(void) { vexa_threads_init_dead_letter(); }

@@ -48,6 +48,8 @@ void vexa_gc_register_for_finalization(VexaObject* obj, VexaGCFinalizerCallback 
 
 bool vexa_gc_pending_finalizers(void) { return sgen_have_pending_finalizers(); }
 
+void vexa_gc_finalize_domain(void) { sgen_finalize_all(); }
+
 int vexa_gc_invoke_finalizers(void) { return sgen_gc_invoke_finalizers(); }
 
 void vexa_gc_add_memory_pressure(uint64_t bytes) { sgen_add_memory_pressure(bytes); }

@@ -190,7 +190,7 @@ void report_finalizer_queue(RootReport* report, SgenPointerQueue* queue, uintptr
   flush(report);
 }
 
-void report_all_roots(SgenPointerQueue* fin_ready_queue, SgenPointerQueue* critical_fin_queue) {
+void sgen_report_all_roots(SgenPointerQueue* fin_ready_queue, SgenPointerQueue* critical_fin_queue) {
   if (!listens_for_roots()) return;
   RootReport report;
   report.count = 0;
@@ -246,10 +246,10 @@ void sgen_client_pinned_major_heap_object(GCObject* obj) { add_pinned(obj); }
 
 void sgen_client_collecting_minor_report_roots(SgenPointerQueue* fin_ready_queue,
                                                SgenPointerQueue* critical_fin_queue) {
-  report_all_roots(fin_ready_queue, critical_fin_queue);
+  sgen_report_all_roots(fin_ready_queue, critical_fin_queue);
 }
 void sgen_client_collecting_major_report_roots(SgenPointerQueue* fin_ready_queue,
                                                SgenPointerQueue* critical_fin_queue) {
-  report_all_roots(fin_ready_queue, critical_fin_queue);
+  sgen_report_all_roots(fin_ready_queue, critical_fin_queue);
 }
 }

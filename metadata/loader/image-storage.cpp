@@ -63,7 +63,7 @@ void image_storage_free(VexaImageStorage* storage) {
   vexaeg_g_free(storage);
 }
 
-void image_storage_dtor(void* self) {
+void vexa_image_storage_dtor(void* self) {
   auto* storage = static_cast<VexaImageStorage*>(self);
   images_storage_lock();
   vexa_assert(storage->ref.ref.load() == 0);
@@ -95,7 +95,7 @@ void image_storage_unref(VexaImageStorage* storage) {
 
 VexaImageStorage* image_storage_new(const char* key) {
   auto* storage = vexaeg_new0(VexaImageStorage, 1);
-  vexa_refcount_init(&storage->ref, image_storage_dtor);
+  vexa_refcount_init(&storage->ref, vexa_image_storage_dtor);
   storage->key = vexaeg_g_strdup(key);
   return storage;
 }
@@ -374,7 +374,7 @@ VexaImageStorage* vexa_image_storage_new_raw_data(char* datac, uint32_t data_len
     return published;
   }
   auto* storage = vexaeg_new0(VexaImageStorage, 1);
-  vexa_refcount_init(&storage->ref, image_storage_dtor);
+  vexa_refcount_init(&storage->ref, vexa_image_storage_dtor);
   storage->key = key;
   storage->raw_data_allocated = raw_data_allocated ? 1 : 0;
   storage->raw_buffer = datac;

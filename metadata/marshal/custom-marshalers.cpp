@@ -60,21 +60,15 @@ struct MarshalerMethods {
   VexaMethod* native_to_managed = nullptr;
 };
 
-VexaMethod* required_method(VexaClass* klass, const char* name, int param_count) {
-  VexaMethod* method = vexa_class_get_method_from_name(klass, name, param_count);
-  if (!method) vexaeg_g_error("Could not lookup method %s in %s", name, klass->name);
-  return method;
-}
-
 const MarshalerMethods& marshaler_methods() {
   static const MarshalerMethods methods = [] {
     MarshalerMethods m;
     m.iface = vexa_class_try_load_from_name(vexa_defaults.corlib, "System.Runtime.InteropServices", "ICustomMarshaler");
     if (!m.iface) return m;
-    m.cleanup_native = required_method(m.iface, "CleanUpNativeData", 1);
-    m.cleanup_managed = required_method(m.iface, "CleanUpManagedData", 1);
-    m.managed_to_native = required_method(m.iface, "MarshalManagedToNative", 1);
-    m.native_to_managed = required_method(m.iface, "MarshalNativeToManaged", 1);
+    m.cleanup_native = vexa_marshal_shared_get_method_nofail(m.iface, "CleanUpNativeData", 1, 0);
+    m.cleanup_managed = vexa_marshal_shared_get_method_nofail(m.iface, "CleanUpManagedData", 1, 0);
+    m.managed_to_native = vexa_marshal_shared_get_method_nofail(m.iface, "MarshalManagedToNative", 1, 0);
+    m.native_to_managed = vexa_marshal_shared_get_method_nofail(m.iface, "MarshalNativeToManaged", 1, 0);
     return m;
   }();
   return methods;

@@ -36,14 +36,6 @@ constexpr int32_t kHandleRefOffset = 8;
 void emit(VexaMethodBuilder* mb, int op) { vexa_mb_emit_byte(mb, (uint8_t)op); }
 VexaType* native_int() { return m_class_get_byval_arg(vexa_defaults.int_class); }
 
-// In unless [Out] alone; out unless [In] alone.
-bool counts_as_in(VexaType* t) {
-  return (t->attrs & (VEXA_PARAM_ATTR_IN | VEXA_PARAM_ATTR_OUT)) != VEXA_PARAM_ATTR_OUT;
-}
-bool counts_as_out(VexaType* t) {
-  return (t->attrs & (VEXA_PARAM_ATTR_IN | VEXA_PARAM_ATTR_OUT)) != VEXA_PARAM_ATTR_IN;
-}
-
 VexaMethod* add_ref() { return *vexa_marshal_shared_get_sh_dangerous_add_ref(); }
 VexaMethod* release() { return *vexa_marshal_shared_get_sh_dangerous_release(); }
 
@@ -82,7 +74,7 @@ int safehandle_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaType*
     return conv_arg;
   }
   const int entry = vexa_mb_add_local(mb, native_int());
-  if (counts_as_in(t)) {
+  if (vexa_marshal_shared_is_in(t)) {
     vexa_mb_emit_ldarg(mb, arg);
     emit(mb, CEE_LDIND_REF);
     vexa_mb_emit_ldloc_addr(mb, (uint32_t)added);
@@ -114,7 +106,7 @@ void safehandle_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, int con
     vexa_mb_patch_branch(mb, not_added);
     return;
   }
-  if (counts_as_in(t)) {
+  if (vexa_marshal_shared_is_in(t)) {
     // The object whose count was raised is the one the argument held on
     // entry, still there: the callee only writes the native copy.
     vexa_mb_emit_ldloc(mb, added);
@@ -124,9 +116,9 @@ void safehandle_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, int con
     vexa_mb_emit_managed_call(mb, release());
     vexa_mb_patch_branch(mb, not_added);
   }
-  if (!counts_as_out(t)) return;
+  if (!vexa_marshal_shared_is_out(t)) return;
   uint32_t same = 0;
-  if (counts_as_in(t)) {
+  if (vexa_marshal_shared_is_in(t)) {
     vexa_mb_emit_ldloc(mb, (uint32_t)(conv_arg + 2));
     vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
     same = vexa_mb_emit_branch(mb, CEE_BEQ);
@@ -186,7 +178,7 @@ int safehandle_managed_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, V
   if (conv_arg_type && !t->byref__) *conv_arg_type = native_int();
   emit(mb, CEE_LDNULL);
   vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
-  if (t->byref__ && !counts_as_in(t)) return conv_arg;
+  if (t->byref__ && !vexa_marshal_shared_is_in(t)) return conv_arg;
   uint32_t no_pointer = 0;
   if (t->byref__) {
     vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
@@ -223,7 +215,7 @@ int emit_handle_of(VexaMethodBuilder* mb, int object_local) {
 
 void safehandle_managed_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, int conv_arg) {
   VexaMethodBuilder* mb = m->mb;
-  if (!t->byref__ || !counts_as_out(t)) return;
+  if (!t->byref__ || !vexa_marshal_shared_is_out(t)) return;
   vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
   const uint32_t no_pointer = vexa_mb_emit_branch(mb, CEE_BRFALSE);
   const int handle = emit_handle_of(mb, conv_arg);
@@ -266,7 +258,7 @@ int emit_marshal_safehandle_ilgen(EmitMarshalContext* m, int argnum, VexaType* t
 }
 
 bool vexa_marshal_safehandle_converts_from_native(VexaType* t, bool is_result) {
-  if (is_result || (t->byref__ && !counts_as_in(t))) return true;
+  if (is_result || (t->byref__ && !vexa_marshal_shared_is_in(t))) return true;
   VexaClass* klass = vexa_class_from_vexa_type_internal(t);
   return klass && !(vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_ABSTRACT) && parameterless_ctor(klass);
 }

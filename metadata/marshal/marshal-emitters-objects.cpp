@@ -35,6 +35,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/marshal-emitters.h"
+#include "metadata/marshal/marshal-shared.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/marshal/native-layout.h"
 #include "metadata/marshal/struct-conv.h"
@@ -102,11 +103,10 @@ struct DateTimeMethods {
 const DateTimeMethods& date_time() {
   static const DateTimeMethods found = [] {
     DateTimeMethods d;
-    d.klass = vexa_class_try_load_from_name(vexa_defaults.corlib, "System", "DateTime");
+    d.klass = vexa_class_get_date_time_class();
     if (d.klass) {
-      d.to_oadate = vexa_class_get_method_from_name(d.klass, "ToOADate", 0);
-      d.from_oadate = vexa_class_get_method_from_name(d.klass, "FromOADate", 1);
-      vexa_assert_text(d.to_oadate && d.from_oadate, "DateTime's OLE-date methods");
+      d.to_oadate = vexa_marshal_shared_get_method_nofail(d.klass, "ToOADate", 0, 0);
+      d.from_oadate = vexa_marshal_shared_get_method_nofail(d.klass, "FromOADate", 1, 0);
     }
     return d;
   }();

@@ -5,6 +5,8 @@
 
 #include "eglib/glib.h"
 #include "metadata/loader/domain.h"
+#include "metadata/image/attribute-flags.h"
+#include "metadata/loader/type-system.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/class-field.h"
@@ -19,14 +21,35 @@ VexaMethod* sh_dangerous_add_ref;
 VexaMethod* sh_dangerous_release;
 
 VexaMethod* safe_handle_method(VexaClass* klass, const char* name, int param_count) {
-  VexaMethod* method = klass ? vexa_class_get_method_from_name(klass, name, param_count) : nullptr;
-  if (!method) vexaeg_g_error("Could not lookup method %s in %s", name, "SafeHandle");
-  return method;
+  if (!klass) vexaeg_g_error("Could not lookup method %s in %s", name, "SafeHandle");
+  return vexa_marshal_shared_get_method_nofail(klass, name, param_count, 0);
 }
 
 }  // namespace
 
 extern "C" {
+
+VexaMethod* vexa_marshal_shared_get_method_nofail(VexaClass* klass, const char* name, int param_count, int flags) {
+  VexaError error;
+  VexaMethod* method = vexa_class_get_method_from_name_checked(klass, name, param_count, flags, &error);
+  // A class that cannot be searched has the method no more than one without it.
+  vexa_error_cleanup(&error);
+  if (!method) vexaeg_g_error("Could not lookup method %s in %s", name, klass->name);
+  return method;
+}
+
+bool vexa_marshal_shared_is_in(const VexaType* type) {
+  return (type->attrs & (VEXA_PARAM_ATTR_IN | VEXA_PARAM_ATTR_OUT)) != VEXA_PARAM_ATTR_OUT;
+}
+
+bool vexa_marshal_shared_is_out(const VexaType* type) {
+  return (type->attrs & (VEXA_PARAM_ATTR_IN | VEXA_PARAM_ATTR_OUT)) != VEXA_PARAM_ATTR_IN;
+}
+
+VexaClass* vexa_class_get_date_time_class(void) {
+  static VexaClass* const klass = vexa_class_try_load_from_name(vexa_defaults.corlib, "System", "DateTime");
+  return klass;
+}
 
 void vexa_marshal_shared_init_safe_handle(void) {
   // Looked up once; the guard of the local static publishes both slots to

@@ -17,6 +17,16 @@ int32_t vexa_marshal_shared_interrupt_mark_offset(void);
 // The method's signature without the platform-invoke flag (a copy only when set).
 VexaMethodSignature* vexa_marshal_shared_plain_signature(VexaMethod* method);
 
+// A method the runtime's own classes must have, by name, parameter count
+// (-1: any) and flags (0: any); a missing one stops the process.
+VexaMethod* vexa_marshal_shared_get_method_nofail(VexaClass* klass, const char* name, int param_count, int flags);
+// Whether a parameter counts as passed in (unless [Out] without [In]) and as
+// passed out (unless [In] without [Out]).
+bool vexa_marshal_shared_is_in(const VexaType* type);
+bool vexa_marshal_shared_is_out(const VexaType* type);
+// System.DateTime of the core library, looked up once; null when it has none.
+VexaClass* vexa_class_get_date_time_class(void);
+
 // Looks up SafeHandle.DangerousAddRef(ref bool) and DangerousRelease() once
 // (a missing one is fatal); the getters give the slots holding them, null
 // until the lookup ran.

@@ -194,15 +194,7 @@ void emit_native_icall_wrapper_ilgen(VexaMethodBuilder* mb, VexaMethod* method, 
     for (uint32_t i = 0; i < nparams; i++) vexa_mb_emit_ldarg(mb, i);
   }
 
-  if (foreign) {
-    if (aot) {
-      vexa_mb_emit_custom_op(mb, CEE_VEXA_ICALL_ADDR, method);
-      vexa_mb_emit_byte(mb, OP_POP);
-    }
-    vexa_mb_emit_custom_op(mb, CEE_VEXA_GET_SP, nullptr);
-    vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_threads_enter_gc_safe_region_unbalanced);
-    vexa_mb_emit_stloc(mb, (uint32_t)cookie);
-  }
+  if (foreign) gc_safe_transition_builder_emit_enter(mb, method, false, cookie, aot);
   if (aot) {
     vexa_mb_emit_custom_op(mb, CEE_VEXA_ICALL_ADDR, method);
     vexa_mb_emit_calli(mb, call_sig);

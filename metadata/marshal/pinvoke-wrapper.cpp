@@ -159,17 +159,6 @@ bool emit_custom_marshaler_refusal(VexaMethodBuilder* mb, VexaMethodSignature* s
   return false;
 }
 
-// The switch to GC-safe mode; the cookie it answers is kept for the way back.
-void emit_gc_safe_enter(VexaMethodBuilder* mb, VexaMethod* method, bool func_param, int cookie, bool aot) {
-  if (!func_param && method && !is_com_import(mb->method->klass) && aot) {
-    vexa_mb_emit_custom_op(mb, CEE_VEXA_ICALL_ADDR, method);
-    emit(mb, CEE_POP);
-  }
-  vexa_mb_emit_custom_op(mb, CEE_VEXA_GET_SP, nullptr);
-  vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_threads_enter_gc_safe_region_unbalanced);
-  vexa_mb_emit_stloc(mb, (uint32_t)cookie);
-}
-
 void emit_gc_safe_exit(VexaMethodBuilder* mb, int cookie) {
   vexa_mb_emit_ldloc(mb, (uint32_t)cookie);
   vexa_mb_emit_custom_op(mb, CEE_VEXA_GET_SP, nullptr);
@@ -254,6 +243,18 @@ VexaMethod* cache_pinvoke_wrapper(GHashTable* cache, VexaMethod* method, VexaMet
 
 }  // namespace
 
+// The switch to GC-safe mode; the cookie it answers is kept for the way back.
+void gc_safe_transition_builder_emit_enter(VexaMethodBuilder* mb, VexaMethod* method, bool func_param, int cookie_var,
+                                           bool aot) {
+  if (!func_param && method && !is_com_import(mb->method->klass) && aot) {
+    vexa_mb_emit_custom_op(mb, CEE_VEXA_ICALL_ADDR, method);
+    emit(mb, CEE_POP);
+  }
+  vexa_mb_emit_custom_op(mb, CEE_VEXA_GET_SP, nullptr);
+  vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_threads_enter_gc_safe_region_unbalanced);
+  vexa_mb_emit_stloc(mb, (uint32_t)cookie_var);
+}
+
 extern "C" {
 
 void emit_native_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
@@ -324,7 +325,7 @@ void emit_native_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
     tmp_locals[i] = vexa_emit_marshal(&m, i + shift, sig->params[i], mspecs ? mspecs[i + 1] : nullptr, 0,
                                       &csig->params[i], MARSHAL_ACTION_CONV_IN);
 
-  if (!skip_gc_trans) emit_gc_safe_enter(mb, method, func_param, cookie, aot);
+  if (!skip_gc_trans) gc_safe_transition_builder_emit_enter(mb, method, func_param, cookie, aot);
 
   if (sig->hasthis) emit(mb, CEE_LDARG_0);
   for (int i = 0; i < sig->param_count; i++)

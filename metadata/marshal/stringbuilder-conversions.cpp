@@ -70,7 +70,7 @@ void* alloc_or_error(size_t size, VexaError* error) {
 
 // Copies `length` units of `text` into the builder's chunks (the builder's
 // capacity holds them), setting each chunk's used count.
-void utf16_to_builder_copy(VexaObject* sb, const uint16_t* text, int32_t length) {
+void vexa_string_utf16_to_builder_copy(VexaObject* sb, const uint16_t* text, int32_t length) {
   vexa_assert_text(capacity_of(sb) >= length, "capacity >= string_len");
   for (VexaObject* chunk = sb; chunk; chunk = previous_of(chunk)) {
     VexaArray* chars = chars_of(chunk);
@@ -87,7 +87,7 @@ void utf16_to_builder_copy(VexaObject* sb, const uint16_t* text, int32_t length)
 }
 
 // A new builder of `capacity` through its .ctor(int).
-VexaObjectHandle builder_new(int32_t capacity, VexaError* error) {
+VexaObjectHandle vexa_string_builder_new(int32_t capacity, VexaError* error) {
   static std::atomic<VexaMethod*> ctor{nullptr};
   VexaClass* klass = vexa_class_try_get_stringbuilder_class();
   vexa_assert_text(klass != nullptr, "StringBuilder");
@@ -109,7 +109,7 @@ VexaObjectHandle builder_new(int32_t capacity, VexaError* error) {
 
 // The UTF-8 text decoded strictly and copied back, cut to the capacity;
 // the chunk chain is cut to the last chunk first.
-void utf8_to_builder(VexaObject* sb, const char* text) {
+void vexa_string_utf8len_to_builder(VexaObject* sb, const char* text) {
   if (!sb || !text) return;
   long written = 0;
   GError* gerror = nullptr;
@@ -137,7 +137,7 @@ void utf8_to_builder(VexaObject* sb, const char* text) {
     offset_of(sb) = 0;
     vexa_gc_wbarrier_set_field_internal(sb, &slot<VexaObject*>(sb, chunk_fields().previous), nullptr);
   }
-  utf16_to_builder_copy(sb, wide, n);
+  vexa_string_utf16_to_builder_copy(sb, wide, n);
   vexaeg_g_free(wide);
 }
 
@@ -196,28 +196,28 @@ void vexa_string_utf16_to_builder_impl(VexaObjectHandle handle, const uint16_t* 
   if (!sb || !text) return;
   const int32_t length = (int32_t)vexaeg_utf16_len(text);
   const int32_t capacity = capacity_of(sb);
-  utf16_to_builder_copy(sb, text, length < capacity ? length : capacity);
+  vexa_string_utf16_to_builder_copy(sb, text, length < capacity ? length : capacity);
 }
 
 void vexa_string_utf8_to_builder_impl(VexaObjectHandle handle, const char* text, VexaError*) {
-  utf8_to_builder(vexa_handle_get(handle), text);
+  vexa_string_utf8len_to_builder(vexa_handle_get(handle), text);
 }
 
 VexaObjectHandle vexa_string_utf16_to_builder2_impl(const uint16_t* text, VexaError* error) {
   if (!text) return nullptr;
   const int32_t length = (int32_t)vexaeg_utf16_len(text);
-  VexaObjectHandle sb = builder_new(length, error);
+  VexaObjectHandle sb = vexa_string_builder_new(length, error);
   if (!sb) return nullptr;
   const int32_t capacity = capacity_of(*sb);
-  utf16_to_builder_copy(*sb, text, length < capacity ? length : capacity);
+  vexa_string_utf16_to_builder_copy(*sb, text, length < capacity ? length : capacity);
   return sb;
 }
 
 VexaObjectHandle vexa_string_utf8_to_builder2_impl(const char* text, VexaError* error) {
   if (!text) return nullptr;
-  VexaObjectHandle sb = builder_new((int32_t)strlen(text), error);
+  VexaObjectHandle sb = vexa_string_builder_new((int32_t)strlen(text), error);
   if (!sb) return nullptr;
-  utf8_to_builder(*sb, text);
+  vexa_string_utf8len_to_builder(*sb, text);
   return sb;
 }
 

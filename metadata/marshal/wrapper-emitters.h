@@ -38,6 +38,11 @@ void emit_ptr_to_struct_ilgen(VexaMethodBuilder* mb, const void* klass);
 // The native-to-managed wrapper's body; `args` is its getter's record.
 void emit_managed_wrapper_ilgen(VexaMethodBuilder* mb, const void* args);
 void gc_unsafe_transition_builder_emit_enter(VexaMethodBuilder* mb, int cookie_var, int dummy_var);
+// The switch to GC-safe mode before a native call (pinvoke-wrapper.cpp),
+// storing its cookie in `cookie_var`; with `aot` a known target's address is
+// resolved first, while the thread is still GC-unsafe.
+void gc_safe_transition_builder_emit_enter(VexaMethodBuilder* mb, VexaMethod* method, bool func_param, int cookie_var,
+                                           bool aot);
 
 // Whether a wrapper of this name may run the interruption check: the
 // checkpoint's own wrappers must not call themselves.

@@ -10,6 +10,7 @@
 #include "metadata/types/display-names.h"
 #include "metadata/loader/domain.h"
 #include "metadata/objects/exceptions.h"
+#include "metadata/objects/object.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "metadata/diagnostics/runtime-services.h"
 #include "utils/assert-text.h"
@@ -161,6 +162,14 @@ VexaObject* vexa_error_convert_to_exception(VexaError* error) {
   }
   vexa_error_cleanup(error);
   return exc;
+}
+
+VexaObject* vexa_class_get_exception_for_failure(VexaClass* klass) {
+  if (!vexa_class_has_failure(klass)) return nullptr;
+  VexaError error;
+  error_init(&error);
+  vexa_error_set_for_class_failure(&error, klass);
+  return vexa_error_convert_to_exception(&error);
 }
 
 VexaObjectHandle vexa_error_convert_to_exception_handle(VexaError* error) {

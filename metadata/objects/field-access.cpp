@@ -157,17 +157,13 @@ bool read_field_default(VexaClassField* field, void* value, VexaError* error) {
     vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Field '%s' has no valid constant", vexa_field_get_name(field));
     return false;
   }
-  if (def_type == VEXA_TYPE_STRING) {
-    // A literal string is the pooled string of its text (pooled strings
-    // neither move nor die, so the reference outlives the handles).
-    HandleStackMark mark;
-    vexa_stack_mark_record(nullptr, &mark);
-    VexaString* s = vexa_ldstr_metadata_sig(blob, vexa_new_null(), error);
-    vexa_stack_mark_pop(nullptr, &mark);
-    *static_cast<VexaString**>(value) = s;
-    return s != nullptr;
-  }
-  return vexa_metadata_read_constant_value(blob, (uint32_t)def_type, value, error);
+  // A literal string is the pooled string of its text (pooled strings
+  // neither move nor die, so the reference outlives the handles).
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
+  bool ok = vexa_get_constant_value_from_blob((uint32_t)def_type, blob, value, vexa_new_null(), error);
+  vexa_stack_mark_pop(nullptr, &mark);
+  return ok;
 }
 
 enum class ObjectKind { Value, Reference, Pointer };
@@ -242,6 +238,16 @@ bool vexa_field_static_get_value_checked(VexaVTable* vt, VexaClassField* field, 
   if (is_literal(type)) return read_field_default(field, value, error);
   vexa_copy_value(type, value, vexa_static_field_get_addr(vt, field), true);
   return true;
+}
+
+bool vexa_get_constant_value_from_blob(uint32_t type, const char* blob, void* value, VexaObjectHandle string_handle,
+                                       VexaError* error) {
+  if (type == VEXA_TYPE_STRING) {
+    VexaString* s = vexa_ldstr_metadata_sig(blob, string_handle, error);
+    *static_cast<VexaString**>(value) = s;
+    return s != nullptr;
+  }
+  return vexa_metadata_read_constant_value(blob, type, value, error);
 }
 
 bool vexa_metadata_read_constant_value(const char* blob, uint32_t type, void* value, VexaError* error) {

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "metadata/types/class-field.h"
+#include "metadata/objects/handles.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "utils/error.h"
 
@@ -37,6 +38,10 @@ VexaObject* vexa_field_get_value_object_checked(VexaClassField* field, VexaObjec
 // `value`; false with an error for a blob shorter than the type or a type no
 // constant may have.
 bool vexa_metadata_read_constant_value(const char* blob, uint32_t type, void* value, VexaError* error);
+// The same, except that a string constant becomes the pooled string of its
+// text, held in `string_handle` and stored into `value`.
+bool vexa_get_constant_value_from_blob(uint32_t type, const char* blob, void* value, VexaObjectHandle string_handle,
+                                       VexaError* error);
 
 // The RVA data of a field holding `field_type`, read as elements of `element_type`.
 const char* vexa_get_span_data_from_field(VexaClassField* field, VexaType* field_type, VexaType* element_type,

@@ -94,4 +94,8 @@ VexaObjectHandle vexa_object_handle_isinst(VexaObjectHandle obj, VexaClass* klas
 VexaObject* vexa_object_isinst(VexaObject* obj, VexaClass* klass);
 int vexa_class_is_subclass_of(VexaClass* klass, VexaClass* klassc, bool check_interfaces);
 
+// The managed exception for a class's recorded load failure; null when the
+// class has not failed (error-conversion.cpp).
+VexaObject* vexa_class_get_exception_for_failure(VexaClass* klass);
+
 }  // extern "C"

@@ -118,7 +118,8 @@ bool is_exported_row(VexaImage* image, uint32_t row, int depth = 0) {
 // only the exported ones), in row order. A class that does not load leaves a
 // null entry and its failure, as an exception, at the same index of
 // `*exceptions`.
-VexaObjectHandle module_types(VexaImage* image, VexaObjectHandle* exceptions, bool exported_only, VexaError* error) {
+VexaObjectHandle vexa_module_get_types(VexaImage* image, VexaObjectHandle* exceptions, bool exported_only,
+                                       VexaError* error) {
   uint32_t rows = vexa_image_get_table_rows(image, VEXA_TABLE_TYPEDEF);
   std::vector<uint32_t> selected;
   for (uint32_t row = 2; row <= rows; row++)
@@ -360,7 +361,7 @@ void* ves_icall_System_Reflection_RuntimeAssembly_GetManifestResourceInternal(Ve
 VexaObjectHandle ves_icall_System_Reflection_RuntimeModule_InternalGetTypes(VexaImage* image, VexaError* error) {
   if (!image) return vexa_array_new_handle(vexa_defaults.runtimetype_class, 0, error);
   VexaObjectHandle exceptions = nullptr;
-  VexaObjectHandle types = module_types(image, &exceptions, false, error);
+  VexaObjectHandle types = vexa_module_get_types(image, &exceptions, false, error);
   if (!is_ok(error)) return nullptr;
   auto* list = reinterpret_cast<VexaArray*>(*exceptions);
   for (uintptr_t i = 0; i < vexa_array_length(list); i++) {
@@ -391,7 +392,7 @@ VexaObjectHandle ves_icall_System_Reflection_RuntimeAssembly_GetExportedTypes(Ve
   if (!assembly) return nullptr;
   VexaImage* image = assembly->image;
   VexaObjectHandle exceptions = nullptr;
-  VexaObjectHandle types = module_types(image, &exceptions, true, error);
+  VexaObjectHandle types = vexa_module_get_types(image, &exceptions, true, error);
   if (!is_ok(error)) return nullptr;
   uint32_t files = vexa_image_get_table_rows(image, VEXA_TABLE_FILE);
   for (uint32_t i = 0; i < files; i++) {
@@ -400,7 +401,7 @@ VexaObjectHandle ves_icall_System_Reflection_RuntimeAssembly_GetExportedTypes(Ve
     if (!is_ok(error)) return nullptr;
     if (!module) continue;
     VexaObjectHandle more_exceptions = nullptr;
-    VexaObjectHandle more = module_types(module, &more_exceptions, true, error);
+    VexaObjectHandle more = vexa_module_get_types(module, &more_exceptions, true, error);
     if (!is_ok(error)) return nullptr;
     types = concat(vexa_defaults.runtimetype_class, types, more, error);
     if (!is_ok(error)) return nullptr;

@@ -241,6 +241,24 @@ void vexa_dynimage_alloc_table(VexaDynamicTable* table, uint32_t rows) {
       vexaeg_realloc(table->values, (size_t)table->alloc_rows * table->columns * sizeof(uint32_t)));
 }
 
+bool vexa_metadata_decode_row_dynamic_checked(const VexaDynamicImage* image, const VexaDynamicTable* table, int idx,
+                                              uint32_t* res, int res_size, VexaError* error) {
+  const char* image_name = image && image->image.name ? image->image.name : "unknown image";
+  if (idx < 0 || (uint32_t)idx >= table->rows) {
+    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "row index %d out of bounds: %d rows: %s", idx,
+                         (int)table->rows, image_name);
+    return false;
+  }
+  if (res_size != table->columns) {
+    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "res_size %d != count %d: %s", res_size, (int)table->columns,
+                         image_name);
+    return false;
+  }
+  // Row 0 of the values is unused: row idx starts one row further on.
+  memcpy(res, table->values + ((size_t)idx + 1) * table->columns, (size_t)res_size * sizeof(uint32_t));
+  return true;
+}
+
 void* vexa_image_g_malloc0(VexaImage* image, uint32_t size) {
   return image ? vexa_image_alloc0(image, size) : vexaeg_malloc0(size);
 }

@@ -104,6 +104,12 @@ bool vexa_blob_entry_equal(const void* a, const void* b);
 // Sets the table's row count and grows its values to hold them.
 void vexa_dynimage_alloc_table(VexaDynamicTable* table, uint32_t rows);
 
+// Row `idx` (0-based) of an emitted table into `res`, which holds exactly the
+// table's columns; false with a bad-image error for a row past the table or
+// a wrong count.
+bool vexa_metadata_decode_row_dynamic_checked(const VexaDynamicImage* image, const VexaDynamicTable* table, int idx,
+                                              uint32_t* res, int res_size, VexaError* error);
+
 // Zeroed memory from the image's pool, or from the heap without an image.
 void* vexa_image_g_malloc0(VexaImage* image, uint32_t size);
 

@@ -123,12 +123,14 @@ VexaObjectHandle ves_icall_InternalInvoke(VexaObjectHandle method_obj, VexaObjec
   void* obj = nullptr;
   if (!is_static) {
     if (!vexa_class_vtable_checked(method->klass, error)) {
-      vexa_error_cleanup(error);
+      // A vtable that failed without failing its class raises its own error.
+      VexaObject* failure = vexa_class_get_exception_for_failure(method->klass);
+      if (failure)
+        vexa_error_cleanup(error);
+      else
+        failure = vexa_error_convert_to_exception(error);
       error_init(error);
-      VexaError failure;
-      error_init(&failure);
-      vexa_error_set_for_class_failure(&failure, method->klass);
-      *exc = vexa_error_convert_to_exception(&failure);
+      *exc = failure;
       return none;
     }
     if (!VEXA_HANDLE_IS_NULL(target)) {

@@ -71,12 +71,12 @@ VexaGenericContext context_of(VexaObjectHandle type_args, VexaObjectHandle metho
 }
 
 // Whether a MemberRef names a method (its signature is not a field's).
-bool memberref_is_method(VexaImage* image, uint32_t token) {
+bool vexa_memberref_is_method(VexaImage* image, uint32_t token) {
   if (image->is_dynamic) {
     VexaError error;
     error_init(&error);
     VexaClass* handle_class = nullptr;
-    vexa_lookup_dynamic_token(image, token, false, &handle_class, nullptr, &error);
+    vexa_lookup_dynamic_token_class(image, token, false, &handle_class, nullptr, &error);
     vexa_error_cleanup(&error);
     return handle_class == vexa_defaults.methodhandle_class;
   }
@@ -100,7 +100,7 @@ VexaType* resolve_type(VexaImage* image, uint32_t token, VexaGenericContext* con
     VexaError lookup;
     error_init(&lookup);
     auto* klass = static_cast<VexaClass*>(
-        vexa_lookup_dynamic_token(image, token, false, nullptr, table == kTypeSpec ? context : nullptr, &lookup));
+        vexa_lookup_dynamic_token_class(image, token, false, nullptr, table == kTypeSpec ? context : nullptr, &lookup));
     vexa_error_cleanup(&lookup);
     return klass ? &klass->byval_arg : nullptr;
   }
@@ -121,7 +121,7 @@ VexaMethod* resolve_method(VexaImage* image, uint32_t token, VexaGenericContext*
     *resolve_error = kBadTable;
     return nullptr;
   }
-  if (table == kMemberRef && !image->is_dynamic && in_range(image, token) && !memberref_is_method(image, token)) {
+  if (table == kMemberRef && !image->is_dynamic && in_range(image, token) && !vexa_memberref_is_method(image, token)) {
     *resolve_error = kBadTable;
     return nullptr;
   }
@@ -148,7 +148,7 @@ VexaClassField* resolve_field(VexaImage* image, uint32_t token, VexaGenericConte
     *resolve_error = kBadTable;
     return nullptr;
   }
-  if (table == kMemberRef && !image->is_dynamic && in_range(image, token) && memberref_is_method(image, token)) {
+  if (table == kMemberRef && !image->is_dynamic && in_range(image, token) && vexa_memberref_is_method(image, token)) {
     *resolve_error = kBadTable;
     return nullptr;
   }
@@ -229,7 +229,7 @@ VexaObjectHandle ves_icall_System_Reflection_RuntimeModule_ResolveMemberToken(Ve
         *resolve_error = kOutOfRange;
         return nullptr;
       }
-      if (memberref_is_method(image, token)) {
+      if (vexa_memberref_is_method(image, token)) {
         VexaMethod* method = resolve_method(image, token, &context, resolve_error, error);
         return method ? vexa_method_get_object_handle(method, method->klass, error) : nullptr;
       } else {
@@ -253,7 +253,8 @@ VexaObjectHandle ves_icall_System_Reflection_RuntimeModule_ResolveStringToken(Ve
   if (image->is_dynamic) {
     VexaError lookup;
     error_init(&lookup);
-    auto* text = static_cast<VexaObject*>(vexa_lookup_dynamic_token(image, token, false, nullptr, nullptr, &lookup));
+    auto* text =
+        static_cast<VexaObject*>(vexa_lookup_dynamic_token_class(image, token, false, nullptr, nullptr, &lookup));
     vexa_error_cleanup(&lookup);
     return vexa_handle_new(text, nullptr);
   }

@@ -16,7 +16,7 @@ void ves_icall_System_Threading_Monitor_Monitor_Enter(VexaObjectHandle obj, Vexa
 }
 
 void vexa_monitor_exit_icall(VexaObjectHandle obj, VexaError* error) {
-  vexa_monitor_exit_checked(vexa_handle_get(obj), error);
+  vexa_monitor_exit_internal(vexa_handle_get(obj), error);
 }
 
 void ves_icall_System_Threading_Monitor_Monitor_try_enter_with_atomic_var(VexaObjectHandle obj, int32_t ms,
@@ -27,11 +27,11 @@ void ves_icall_System_Threading_Monitor_Monitor_try_enter_with_atomic_var(VexaOb
 }
 
 void ves_icall_System_Threading_Monitor_Monitor_pulse(VexaObjectHandle obj, VexaError* error) {
-  vexa_monitor_pulse_checked(vexa_handle_get(obj), false, error);
+  vexa_monitor_pulse(vexa_handle_get(obj), false, error);
 }
 
 void ves_icall_System_Threading_Monitor_Monitor_pulse_all(VexaObjectHandle obj, VexaError* error) {
-  vexa_monitor_pulse_checked(vexa_handle_get(obj), true, error);
+  vexa_monitor_pulse(vexa_handle_get(obj), true, error);
 }
 
 bool ves_icall_System_Threading_Monitor_Monitor_wait(VexaObjectHandle obj, int32_t ms, bool allow_interruption,

@@ -528,7 +528,7 @@ void vexa_monitor_exit_inflated(VexaObject* obj) {
   vexa_os_mutex_unlock(entry_mutex(mon));
 }
 
-void vexa_monitor_exit_checked(VexaObject* obj, VexaError* error) {
+void vexa_monitor_exit_internal(VexaObject* obj, VexaError* error) {
   if (!obj) {
     vexa_error_set_argument_null(error, "obj", "%s", "");
     return;
@@ -545,7 +545,7 @@ void vexa_monitor_exit_checked(VexaObject* obj, VexaError* error) {
   set_unsynchronized(error);
 }
 
-void vexa_monitor_pulse_checked(VexaObject* obj, bool all, VexaError* error) {
+void vexa_monitor_pulse(VexaObject* obj, bool all, VexaError* error) {
   if (!obj) {
     vexa_error_set_argument_null(error, "obj", "%s", "");
     return;

@@ -82,10 +82,10 @@ int32_t vexa_monitor_try_enter_loop_if_interrupted(VexaObject* obj, uint32_t ms,
                                                   bool* lock_taken, VexaError* error);
 
 // Leaves the lock; an object not locked by the caller is an error.
-void vexa_monitor_exit_checked(VexaObject* obj, VexaError* error);
+void vexa_monitor_exit_internal(VexaObject* obj, VexaError* error);
 void vexa_monitor_exit_inflated(VexaObject* obj);
 // Wakes the oldest waiter (all of them with `all`); the caller must own the lock.
-void vexa_monitor_pulse_checked(VexaObject* obj, bool all, VexaError* error);
+void vexa_monitor_pulse(VexaObject* obj, bool all, VexaError* error);
 // Releases the lock completely, waits for a pulse at most `ms`, and takes the
 // lock back at its old depth; true when pulsed.
 bool vexa_monitor_wait_checked(VexaObject* obj, uint32_t ms, bool allow_interruption, VexaError* error);

@@ -39,7 +39,7 @@ Tables& tables() {
 
 std::atomic<VexaThreadStartCB> start_hook{nullptr};
 std::atomic<VexaThreadAttachCB> attach_hook{nullptr};
-std::atomic<VexaThreadCleanupHook> cleanup_hook{nullptr};
+std::atomic<VexaThreadCleanupHook> vexa_thread_cleanup_fn{nullptr};
 
 // One per create: the creator and the new thread each hold a reference.
 struct StartInfo {
@@ -118,7 +118,21 @@ void vexa_thread_set_hooks(VexaThreadStartCB start_cb, VexaThreadAttachCB attach
   attach_hook = attach_cb;
 }
 
-void vexa_threads_install_cleanup(VexaThreadCleanupHook cleanup) { cleanup_hook = cleanup; }
+// A thread that is ending (its thread-local destructors are running) and
+// still has a managed record leaves the runtime and the registry here, since
+// it will not return to managed code. It stays GC-unsafe: nothing follows.
+bool vexa_thread_detach_if_exiting(void) {
+  if (!vexa_thread_info_is_exiting()) return false;
+  VexaInternalThread* thread = vexa_thread_internal_current();
+  if (!thread) return false;
+  VEXA_STACKDATA(stackdata);
+  (void)vexa_threads_enter_gc_unsafe_region_unbalanced_internal(&stackdata);
+  vexa_thread_detach_internal(thread);
+  vexa_thread_info_detach();
+  return true;
+}
+
+void vexa_threads_install_cleanup(VexaThreadCleanupHook cleanup) { vexa_thread_cleanup_fn = cleanup; }
 
 bool vexa_thread_attach_internal(VexaInternalThread* thread, bool force_attach) {
   vexa_assert(thread);
@@ -184,7 +198,7 @@ void vexa_thread_detach_internal(VexaInternalThread* thread) {
   vexa_os_event_destroy(thread->suspended);
   vexaeg_g_free(thread->suspended);
   thread->suspended = nullptr;
-  if (VexaThreadCleanupHook hook = cleanup_hook.load()) hook(thread->native_id);
+  if (VexaThreadCleanupHook hook = vexa_thread_cleanup_fn.load()) hook(thread->native_id);
   vexa_thread_object_unpin(thread);
 
   vexa_domain_unset();
@@ -211,7 +225,7 @@ bool vexa_thread_create_for_record(VexaInternalThread* thread, VexaThreadNativeS
   vexa_threads_lock();
   if (tables().shutting_down && !force) {
     vexa_threads_unlock();
-    vexa_threads_mark_shutting_down();  // already marked: ends the calling thread
+    vexa_threads_set_shutting_down();  // already marked: ends the calling thread
   }
   tables().starting_up.insert(thread);
   vexa_threads_unlock();
@@ -276,7 +290,7 @@ int32_t vexa_threads_count(void) {
   return n;
 }
 
-void vexa_threads_mark_shutting_down(void) {
+void vexa_threads_set_shutting_down(void) {
   vexa_threads_lock();
   if (tables().shutting_down) {
     vexa_threads_unlock();

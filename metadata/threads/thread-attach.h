@@ -63,11 +63,14 @@ int vexa_threads_collect(VexaInternalThread** threads, int max, VexaGCHandle* ha
 
 // Shutdown of the thread layer: afterwards attaching without force fails.
 // The first call marks it; a later one detaches and ends the calling thread.
-void vexa_threads_mark_shutting_down(void);
+void vexa_threads_set_shutting_down(void);
 bool vexa_threads_is_shutting_down(void);
 // A runtime thread's exit, and attaching a foreign native thread
 // (background, left GC-safe); the JIT's thread state calls them.
 [[noreturn]] void vexa_thread_exit(void);
+// Detaches the calling thread from the runtime and the registry when it is
+// ending and still attached; true when it did.
+bool vexa_thread_detach_if_exiting(void);
 typedef struct VexaDomain VexaDomain;
 void vexa_thread_attach_external_native_thread(VexaDomain* domain, int background);
 }

@@ -29,7 +29,7 @@ bool vexa_runtime_claim_shutdown(void) {
 
 void vexa_runtime_mark_shutting_down(void) {
   runtime_shutting_down = 1;
-  vexa_threads_mark_shutting_down();
+  vexa_threads_set_shutting_down();
 }
 
 int vexa_runtime_is_shutting_down(void) { return runtime_shutting_down.load(); }

@@ -125,8 +125,8 @@ VexaClass* return_nested_in(VexaClass* klass, const char* nested, bool ignore_ca
   return klass;
 }
 
-VexaClass* from_name_aux(VexaImage* image, const char* name_space, const char* name, VisitedImages& visited,
-                         bool ignore_case, VexaError* error);
+VexaClass* vexa_class_from_name_checked_aux(VexaImage* image, const char* name_space, const char* name,
+                                            VisitedImages& visited, bool ignore_case, VexaError* error);
 
 VexaClass* finish_nested(VexaClass* klass, const char* nested, bool ignore_case) {
   if (!klass || !nested) return klass;
@@ -140,7 +140,7 @@ VexaClass* search_modules(VexaImage* image, const char* name_space, const char* 
     for (uint32_t i = 0; i < image->module_count; i++) {
       if (!image->modules[i]) continue;
       VisitedImages fresh;
-      VexaClass* k = from_name_aux(image->modules[i], name_space, name, fresh, ignore_case, error);
+      VexaClass* k = vexa_class_from_name_checked_aux(image->modules[i], name_space, name, fresh, ignore_case, error);
       if (k || !is_ok(error)) return k;
     }
   }
@@ -151,7 +151,7 @@ VexaClass* search_modules(VexaImage* image, const char* name_space, const char* 
     if (!is_ok(error)) return nullptr;
     if (!module) continue;
     VisitedImages fresh;
-    VexaClass* k = from_name_aux(module, name_space, name, fresh, ignore_case, error);
+    VexaClass* k = vexa_class_from_name_checked_aux(module, name_space, name, fresh, ignore_case, error);
     if (k || !is_ok(error)) return k;
   }
   return nullptr;
@@ -171,20 +171,20 @@ VexaClass* follow_exported_type(VexaImage* image, uint32_t row, const char* name
       vexa_image_unlock(image);
       vexa_assert_text(ref, "references [idx - 1]");
       if (ref == REFERENCE_MISSING) return nullptr;
-      return from_name_aux(ref->image, name_space, name, visited, ignore_case, error);
+      return vexa_class_from_name_checked_aux(ref->image, name_space, name, visited, ignore_case, error);
     }
     case IMPL_FILE: {
       VexaImage* module = image->assembly ? vexa_assembly_load_module_checked(image->assembly, idx, error) : nullptr;
       if (!module) return nullptr;
-      return from_name_aux(module, name_space, name, visited, ignore_case, error);
+      return vexa_class_from_name_checked_aux(module, name_space, name, visited, ignore_case, error);
     }
     default:
       vexa_assert_not_reached();
   }
 }
 
-VexaClass* from_name_aux(VexaImage* image, const char* name_space, const char* name, VisitedImages& visited,
-                         bool ignore_case, VexaError* error) {
+VexaClass* vexa_class_from_name_checked_aux(VexaImage* image, const char* name_space, const char* name,
+                                            VisitedImages& visited, bool ignore_case, VexaError* error) {
   if (!visited.insert(image)) return nullptr;
   const char* nested = nullptr;
   char buf[1024];
@@ -228,7 +228,7 @@ VexaClass* from_name_checked(VexaImage* image, const char* name_space, const cha
                              VexaError* error) {
   error_init(error);
   VisitedImages visited;
-  return from_name_aux(image, name_space ? name_space : "", name, visited, ignore_case, error);
+  return vexa_class_from_name_checked_aux(image, name_space ? name_space : "", name, visited, ignore_case, error);
 }
 
 VexaClass* load_critical(VexaImage* image, const char* name_space, const char* name, bool must_exist) {

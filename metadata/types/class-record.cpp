@@ -433,6 +433,17 @@ VexaType* vexa_class_enum_basetype_internal(VexaClass* klass) {
   return klass->element_class == klass ? nullptr : &klass->element_class->byval_arg;
 }
 
+void vexa_image_append_class_to_reflection_info_set(VexaClass* klass) {
+  VexaImage* image = klass->image;
+  vexa_assert_text(image->is_dynamic, "image_is_dynamic (image)");
+  vexa_image_lock(image);
+  auto* node = static_cast<GSList*>(vexa_image_alloc(image, sizeof(GSList)));
+  node->data = klass;
+  node->next = static_cast<GSList*>(image->reflection_info_unregister_classes);
+  image->reflection_info_unregister_classes = node;
+  vexa_image_unlock(image);
+}
+
 }  // extern "C"
 
 extern "C" {

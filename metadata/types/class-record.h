@@ -257,4 +257,8 @@ void* vexa_class_alloc(VexaClass* klass, uint32_t size);
 void* vexa_class_alloc0(VexaClass* klass, uint32_t size);
 VexaMemoryManager* vexa_class_get_mem_manager(VexaClass* klass);
 
+// Records a class of an emitted image in the image's list of classes whose
+// reflection information is dropped before the image is freed.
+void vexa_image_append_class_to_reflection_info_set(VexaClass* klass);
+
 }  // extern "C"

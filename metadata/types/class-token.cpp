@@ -175,7 +175,7 @@ VexaClass* vexa_class_get_checked(VexaImage* image, uint32_t type_token, VexaErr
       return nullptr;
     }
     VexaClass* handle_class = nullptr;
-    void* item = vexa_lookup_dynamic_token(image, type_token, true, &handle_class, nullptr, error);
+    void* item = vexa_lookup_dynamic_token_class(image, type_token, true, &handle_class, nullptr, error);
     if (item && handle_class != vexa_defaults.typehandle_class) {
       vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Token 0x%08x of a dynamic image names no type", type_token);
       return nullptr;

@@ -16,8 +16,8 @@ void vexa_install_dynamic_token_lookup(VexaDynamicTokenLookup lookup) {
   installed_lookup.store(lookup, std::memory_order_release);
 }
 
-void* vexa_lookup_dynamic_token(VexaImage* image, uint32_t token, bool valid_token, VexaClass** handle_class,
-                                VexaGenericContext* context, VexaError* error) {
+void* vexa_lookup_dynamic_token_class(VexaImage* image, uint32_t token, bool valid_token, VexaClass** handle_class,
+                                      VexaGenericContext* context, VexaError* error) {
   error_init(error);
   if (handle_class) *handle_class = nullptr;
   VexaDynamicTokenLookup lookup = installed_lookup.load(std::memory_order_acquire);
@@ -28,10 +28,14 @@ void* vexa_lookup_dynamic_token(VexaImage* image, uint32_t token, bool valid_tok
   return lookup(image, token, valid_token, handle_class, context, error);
 }
 
+void* vexa_lookup_dynamic_token(VexaImage* image, uint32_t token, VexaGenericContext* context, VexaError* error) {
+  return vexa_lookup_dynamic_token_class(image, token, true, nullptr, context, error);
+}
+
 VexaMethod* vexa_dynamic_image_method_from_token(VexaImage* image, uint32_t token, VexaGenericContext* context,
                                                  VexaError* error) {
   VexaClass* handle_class = nullptr;
-  void* item = vexa_lookup_dynamic_token(image, token, true, &handle_class, context, error);
+  void* item = vexa_lookup_dynamic_token_class(image, token, true, &handle_class, context, error);
   if (!item) return nullptr;
   if (handle_class != vexa_defaults.methodhandle_class) {
     vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Token 0x%08x of a dynamic image names no method", token);
@@ -44,7 +48,7 @@ VexaClassField* vexa_dynamic_image_field_from_token(VexaImage* image, uint32_t t
                                                     VexaGenericContext* context, VexaError* error) {
   *retklass = nullptr;
   VexaClass* handle_class = nullptr;
-  void* item = vexa_lookup_dynamic_token(image, token, true, &handle_class, context, error);
+  void* item = vexa_lookup_dynamic_token_class(image, token, true, &handle_class, context, error);
   if (!item) return nullptr;
   if (handle_class != vexa_defaults.fieldhandle_class) {
     vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Token 0x%08x of a dynamic image names no field", token);

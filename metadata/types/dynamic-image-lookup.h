@@ -20,8 +20,10 @@ typedef void* (*VexaDynamicTokenLookup)(VexaImage* image, uint32_t token, bool v
 void vexa_install_dynamic_token_lookup(VexaDynamicTokenLookup lookup);
 
 // The installed lookup's answer; a not-supported error while none is installed.
-void* vexa_lookup_dynamic_token(VexaImage* image, uint32_t token, bool valid_token, VexaClass** handle_class,
-                                VexaGenericContext* context, VexaError* error);
+void* vexa_lookup_dynamic_token_class(VexaImage* image, uint32_t token, bool valid_token, VexaClass** handle_class,
+                                      VexaGenericContext* context, VexaError* error);
+// The same for a token that must exist, when the handle class is not wanted.
+void* vexa_lookup_dynamic_token(VexaImage* image, uint32_t token, VexaGenericContext* context, VexaError* error);
 
 // The signature of a call through the MemberRef `token` of a dynamic image:
 // a vararg call site's own signature, else the method's.

@@ -308,7 +308,7 @@ void* vexa_ldtoken_checked(VexaImage* image, uint32_t token, VexaClass** handle_
   if (image->is_dynamic) {
     VexaClass* local = nullptr;
     if (!handle_class) handle_class = &local;
-    void* item = vexa_lookup_dynamic_token(image, token, true, handle_class, context, error);
+    void* item = vexa_lookup_dynamic_token_class(image, token, true, handle_class, context, error);
     // A type token's handle is the class's type, as for metadata images.
     if (item && *handle_class == vexa_defaults.typehandle_class) return &static_cast<VexaClass*>(item)->byval_arg;
     return item;
@@ -359,6 +359,29 @@ VexaMethod* vexa_class_get_inflated_method(VexaClass* klass, VexaMethod* method,
     if (methods[i] == method)
       return vexa_class_inflate_generic_method_full_checked(method, klass, vexa_class_get_context(klass), error);
   return nullptr;
+}
+
+VexaMethod* vexa_class_get_method_by_index(VexaClass* klass, int index) {
+  VexaGenericClass* gklass = vexa_class_try_get_generic_class(klass);
+  if (gklass && !vexa_class_get_methods(klass)) {
+    // Inflating one method is cheaper than setting up the whole instance.
+    VexaClass* gtd = gklass->container_class;
+    VexaMethod** defs = vexa_class_get_methods(gtd);
+    vexa_assert_text(defs != nullptr, "gklass->container_class->methods");
+    vexa_assert_text(index >= 0 && (uint32_t)index < vexa_class_get_method_count(gtd),
+                     "index >= 0 && index < vexa_class_get_method_count (klass)");
+    VexaError error;
+    VexaMethod* m = vexa_class_inflate_generic_method_full_checked(defs[index], klass, vexa_class_get_context(klass),
+                                                                  &error);
+    vexa_assert_text(is_ok(&error), "is_ok (error)");
+    return m;
+  }
+  vexa_class_setup_methods(klass);
+  if (vexa_class_has_failure(klass)) return nullptr;
+  VexaMethod** methods = vexa_class_get_methods(klass);
+  vexa_assert_text(methods && index >= 0 && (uint32_t)index < vexa_class_get_method_count(klass),
+                   "index >= 0 && index < vexa_class_get_method_count (klass)");
+  return methods[index];
 }
 
 }  // extern "C"

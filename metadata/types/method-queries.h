@@ -33,5 +33,9 @@ int vexa_class_get_cached_class_info(VexaClass* klass, VexaCachedClassInfo* info
 int vexa_is_corlib_image(VexaImage* image);
 // The counterpart in a generic instance of a method of its definition.
 VexaMethod* vexa_class_get_inflated_method(VexaClass* klass, VexaMethod* method, VexaError* error);
+// The method at `index` of the class's methods: for a generic instance whose
+// methods are not set up yet, the definition's method inflated on the spot;
+// null for a class that failed to load.
+VexaMethod* vexa_class_get_method_by_index(VexaClass* klass, int index);
 
 }  // extern "C"

@@ -34,7 +34,7 @@ void append_assembly(std::string& out, VexaClass* klass) {
   }
 }
 
-void get_name_recurse(VexaType* type, std::string& out, bool recursed, VexaTypeNameFormat format);
+void vexa_type_get_name_recurse(VexaType* type, std::string& out, bool recursed, VexaTypeNameFormat format);
 
 std::string number_text(const char* prefix, int value) { return prefix + std::to_string(value); }
 
@@ -42,7 +42,7 @@ void append_class_type(VexaType* type, std::string& out, bool recursed, VexaType
   VexaClass* klass = vexa_class_from_vexa_type_internal(type);
   const bool il = format == VEXA_TYPE_NAME_FORMAT_IL;
   if (klass->nested_in) {
-    get_name_recurse(&klass->nested_in->byval_arg, out, true, format);
+    vexa_type_get_name_recurse(&klass->nested_in->byval_arg, out, true, format);
     out += il ? "." : "+";
   } else if (*klass->name_space) {
     if (il) out += klass->name_space;
@@ -69,7 +69,7 @@ void append_class_type(VexaType* type, std::string& out, bool recursed, VexaType
       bool bracket = arg_format == VEXA_TYPE_NAME_FORMAT_ASSEMBLY_QUALIFIED && arg->type != VEXA_TYPE_VAR &&
                      arg->type != VEXA_TYPE_MVAR;
       if (bracket) out += '[';
-      get_name_recurse(arg, out, false, arg_format);
+      vexa_type_get_name_recurse(arg, out, false, arg_format);
       if (bracket) out += ']';
     }
     out += close;
@@ -88,7 +88,7 @@ void append_class_type(VexaType* type, std::string& out, bool recursed, VexaType
   if (format == VEXA_TYPE_NAME_FORMAT_ASSEMBLY_QUALIFIED) append_assembly(out, klass);
 }
 
-void get_name_recurse(VexaType* type, std::string& out, bool recursed, VexaTypeNameFormat format) {
+void vexa_type_get_name_recurse(VexaType* type, std::string& out, bool recursed, VexaTypeNameFormat format) {
   // A signature of a damaged image can leave a part without its type.
   if (!type) {
     out += "<invalid type>";
@@ -99,7 +99,7 @@ void get_name_recurse(VexaType* type, std::string& out, bool recursed, VexaTypeN
   const bool qualified = format == VEXA_TYPE_NAME_FORMAT_ASSEMBLY_QUALIFIED;
   switch (type->type) {
     case VEXA_TYPE_PTR: {
-      get_name_recurse(type->data.type, out, false, nested);
+      vexa_type_get_name_recurse(type->data.type, out, false, nested);
       out += '*';
       if (type->byref__) out += '&';
       if (qualified) append_assembly(out, vexa_class_from_vexa_type_internal(type->data.type));
@@ -115,7 +115,7 @@ void get_name_recurse(VexaType* type, std::string& out, bool recursed, VexaTypeN
     }
     case VEXA_TYPE_ARRAY: {
       VexaClass* eklass = type->data.array->eklass;
-      get_name_recurse(&eklass->byval_arg, out, false, nested);
+      vexa_type_get_name_recurse(&eklass->byval_arg, out, false, nested);
       out += '[';
       uint32_t rank = type->data.array->rank;
       if (rank == 1) out += '*';
@@ -128,18 +128,18 @@ void get_name_recurse(VexaType* type, std::string& out, bool recursed, VexaTypeN
     }
     case VEXA_TYPE_FNPTR: {
       VexaMethodSignature* sig = type->data.method;
-      get_name_recurse(sig->ret, out, false, nested);
+      vexa_type_get_name_recurse(sig->ret, out, false, nested);
       out += '(';
       for (uint16_t i = 0; i < sig->param_count; i++) {
         if (i) out += ", ";
-        get_name_recurse(sig->params[i], out, false, nested);
+        vexa_type_get_name_recurse(sig->params[i], out, false, nested);
       }
       out += ')';
       return;
     }
     case VEXA_TYPE_SZARRAY: {
       VexaClass* eklass = type->data.klass;
-      get_name_recurse(&eklass->byval_arg, out, false, nested);
+      vexa_type_get_name_recurse(&eklass->byval_arg, out, false, nested);
       out += "[]";
       if (type->byref__) out += '&';
       if (qualified) append_assembly(out, eklass);
@@ -156,7 +156,7 @@ extern "C" {
 
 char* vexa_type_get_name_full(VexaType* type, VexaTypeNameFormat format) {
   std::string out;
-  get_name_recurse(type, out, false, format);
+  vexa_type_get_name_recurse(type, out, false, format);
   return vexaeg_g_strdup(out.c_str());
 }
 

@@ -42,7 +42,7 @@ struct SignatureCodes {
   int count;
 };
 
-const SignatureCodes kSignatures[] = {
+const SignatureCodes vexa_icall_signatures[] = {
 #define VEXA_ICALL_SIG(name, ...) \
   {reinterpret_cast<VexaMethodSignature*>(storage_##name.bytes), codes_##name, (int)sizeof(codes_##name)},
 #include "metadata/services/jit-icall-sigs.def"
@@ -115,7 +115,7 @@ void vexa_register_jit_icall_info(VexaJitICallInfo* info, const void* func, cons
 }
 
 void vexa_decode_icall_signatures(VexaType* const types[VEXA_ICALL_TYPE_COUNT]) {
-  for (const SignatureCodes& s : kSignatures) {
+  for (const SignatureCodes& s : vexa_icall_signatures) {
     VexaMethodSignature* sig = s.sig;
     *sig = VexaMethodSignature{};
     sig->param_count = (uint16_t)(s.count - 1);

@@ -29,7 +29,7 @@ void BM_MonitorThinEnterExit(benchmark::State& state) {
   error_init(&error);
   for (auto _ : state) {
     vexa_monitor_try_enter_internal(&obj, VEXA_INFINITE_WAIT, false);
-    vexa_monitor_exit_checked(&obj, &error);
+    vexa_monitor_exit_internal(&obj, &error);
   }
   vexa_thread_info_detach();
 }
@@ -60,9 +60,9 @@ void BM_MonitorHandOff(benchmark::State& state) {
       while (turn == 0) vexa_monitor_wait_checked(&obj, VEXA_INFINITE_WAIT, false, &e);
       if (turn == 2) break;
       turn = 0;
-      vexa_monitor_pulse_checked(&obj, true, &e);
+      vexa_monitor_pulse(&obj, true, &e);
     }
-    vexa_monitor_exit_checked(&obj, &e);
+    vexa_monitor_exit_internal(&obj, &e);
     vexa_thread_info_detach();
   });
   VexaError error;
@@ -70,12 +70,12 @@ void BM_MonitorHandOff(benchmark::State& state) {
   vexa_monitor_try_enter_internal(&obj, VEXA_INFINITE_WAIT, false);
   for (auto _ : state) {
     turn = 1;
-    vexa_monitor_pulse_checked(&obj, true, &error);
+    vexa_monitor_pulse(&obj, true, &error);
     while (turn == 1) vexa_monitor_wait_checked(&obj, VEXA_INFINITE_WAIT, false, &error);
   }
   turn = 2;
-  vexa_monitor_pulse_checked(&obj, true, &error);
-  vexa_monitor_exit_checked(&obj, &error);
+  vexa_monitor_pulse(&obj, true, &error);
+  vexa_monitor_exit_internal(&obj, &error);
   partner.join();
   vexa_thread_info_detach();
 }

@@ -7,6 +7,7 @@
 #include <sys/random.h>
 
 #include "native/libs/Common/pal-retry.h"
+#include "native/libs/System.Native/minipal.h"
 #include "native/libs/System.Native/pal-services.h"
 
 PALEXPORT void* SystemNative_Malloc(uint64_t size) { return malloc(size); }
@@ -15,17 +16,13 @@ PALEXPORT void* SystemNative_Calloc(uint64_t count, uint64_t size) { return call
 
 PALEXPORT void SystemNative_Free(void* pointer) { free(pointer); }
 
-PALEXPORT void SystemNative_GetNonCryptographicallySecureRandomBytes(uint8_t* buffer, int32_t count) {
+extern "C" void minipal_get_non_cryptographically_secure_random_bytes(uint8_t* buffer, int32_t count) {
   if (buffer != nullptr && count > 0)
     arc4random_buf(buffer, static_cast<size_t>(count));
 }
 
 // The kernel's generator, read until the buffer is full.
-PALEXPORT int32_t SystemNative_GetCryptographicallySecureRandomBytes(uint8_t* buffer, int32_t count) {
-  if (count < 0 || (buffer == nullptr && count > 0)) {
-    errno = EINVAL;
-    return -1;
-  }
+extern "C" int32_t minipal_get_cryptographically_secure_random_bytes(uint8_t* buffer, int32_t count) {
   size_t filled = 0;
   while (filled < static_cast<size_t>(count)) {
     size_t wanted = static_cast<size_t>(count) - filled;
@@ -35,4 +32,16 @@ PALEXPORT int32_t SystemNative_GetCryptographicallySecureRandomBytes(uint8_t* bu
     filled += static_cast<size_t>(got);
   }
   return 0;
+}
+
+PALEXPORT void SystemNative_GetNonCryptographicallySecureRandomBytes(uint8_t* buffer, int32_t count) {
+  minipal_get_non_cryptographically_secure_random_bytes(buffer, count);
+}
+
+PALEXPORT int32_t SystemNative_GetCryptographicallySecureRandomBytes(uint8_t* buffer, int32_t count) {
+  if (count < 0 || (buffer == nullptr && count > 0)) {
+    errno = EINVAL;
+    return -1;
+  }
+  return minipal_get_cryptographically_secure_random_bytes(buffer, count);
 }

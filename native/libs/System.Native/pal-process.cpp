@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+#include "native/libs/System.Native/minipal.h"
 #include "native/libs/Common/pal-retry.h"
 #include "native/libs/System.Native/pal-io.h"
 #include "native/libs/System.Native/pal-process.h"
@@ -337,9 +338,7 @@ PALEXPORT char* SystemNative_GetCwd(char* buffer, int32_t size) {
   return getcwd(buffer, static_cast<size_t>(size));
 }
 
-// The executable's path with links and relative parts resolved, as a heap
-// string the caller frees.
-PALEXPORT char* SystemNative_GetProcessPath(void) {
+extern "C" char* minipal_getexepath(void) {
   char path[PATH_MAX];
   ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   if (length <= 0) {
@@ -349,3 +348,5 @@ PALEXPORT char* SystemNative_GetProcessPath(void) {
   path[length] = '\0';
   return realpath(path, nullptr);
 }
+
+PALEXPORT char* SystemNative_GetProcessPath(void) { return minipal_getexepath(); }

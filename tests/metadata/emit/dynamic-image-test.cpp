@@ -180,4 +180,48 @@ TEST_F(EmitTest, TheListOfDynamicImagesHoldsExactlyTheLiveOnes) {
   EXPECT_TRUE(vexa_dynamic_image_is_live(&image_->image));
 }
 
+TEST_F(EmitTest, ARowOfAnEmittedTableDecodesFromItsValuesAndOutOfRangeRowsAreErrors) {
+  VexaDynamicTable* refs = &image_->tables[0x1A];  // ModuleRef: one column
+  vexa_dynimage_alloc_table(refs, 2);
+  refs->values[1] = 11;  // row 0
+  refs->values[2] = 22;  // row 1
+  uint32_t cols[1] = {};
+  VexaError error;
+  error_init(&error);
+  ASSERT_TRUE(vexa_metadata_decode_row_dynamic_checked(image_, refs, 1, cols, 1, &error));
+  EXPECT_EQ(cols[0], 22u);
+
+  struct Case {
+    int row;
+    int count;
+    const char* message;
+  } cases[] = {{2, 1, "row index 2 out of bounds: 2 rows: Dyn"},
+               {-1, 1, "row index -1 out of bounds: 2 rows: Dyn"},
+               {0, 2, "res_size 2 != count 1: Dyn"}};
+  for (const Case& c : cases) {
+    uint32_t wide[2] = {7, 7};
+    EXPECT_FALSE(vexa_metadata_decode_row_dynamic_checked(image_, refs, c.row, wide, c.count, &error)) << c.message;
+    EXPECT_STREQ(vexa_error_get_message(&error), c.message);
+    EXPECT_EQ(wide[0], 7u) << "nothing is written on failure";
+    vexa_error_cleanup(&error);
+    error_init(&error);
+  }
+}
+
+TEST_F(EmitTest, ClassesAppendedToTheReflectionInfoSetAreListedNewestFirst) {
+  auto* first = static_cast<VexaClass*>(vexaeg_malloc0(sizeof(VexaClass)));
+  auto* second = static_cast<VexaClass*>(vexaeg_malloc0(sizeof(VexaClass)));
+  first->image = second->image = &image_->image;
+  vexa_image_append_class_to_reflection_info_set(first);
+  vexa_image_append_class_to_reflection_info_set(second);
+  auto* list = static_cast<GSList*>(image_->image.reflection_info_unregister_classes);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->data, second);
+  ASSERT_NE(list->next, nullptr);
+  EXPECT_EQ(list->next->data, first);
+  EXPECT_EQ(list->next->next, nullptr);
+  vexaeg_g_free(first);
+  vexaeg_g_free(second);
+}
+
 }  // namespace

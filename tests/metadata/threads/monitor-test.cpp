@@ -93,12 +93,12 @@ TEST_F(MonitorTest, ThinUpToDepth256ThenInflatedAt257) {
   EXPECT_EQ(mon->nest, 257);
   EXPECT_EQ(mon->owner_status, VEXA_MONITOR_STATUS_INITIAL | static_cast<uint32_t>(id_));
   for (int i = 0; i < 257; i++) {
-    vexa_monitor_exit_checked(obj.p(), &error);
+    vexa_monitor_exit_internal(obj.p(), &error);
     ASSERT_TRUE(is_ok(&error)) << "exit " << i;
   }
   EXPECT_EQ(mon->owner_status, VEXA_MONITOR_STATUS_INITIAL) << "released, no entrants";
   EXPECT_EQ(mon->nest, 1);
-  vexa_monitor_exit_checked(obj.p(), &error);
+  vexa_monitor_exit_internal(obj.p(), &error);
   EXPECT_EQ(error_name(&error), kUnsynchronized) << "one exit too many";
 }
 
@@ -116,7 +116,7 @@ TEST_F(MonitorTest, HashThenLockAndLockThenHash) {
   EXPECT_EQ(a.word() & VEXA_LOCK_WORD_STATUS_MASK, 3u) << "inflated with the hash in the monitor";
   EXPECT_EQ(ma->hash_code, ha);
   EXPECT_EQ(vexa_object_hash_internal(a.p()), ha);
-  vexa_monitor_exit_checked(a.p(), &error);
+  vexa_monitor_exit_internal(a.p(), &error);
   EXPECT_TRUE(is_ok(&error));
 
   // Hash on a thin lock held three deep: the owner inflates at that depth.
@@ -128,7 +128,7 @@ TEST_F(MonitorTest, HashThenLockAndLockThenHash) {
   EXPECT_EQ(mb->nest, 3);
   EXPECT_EQ(b.word() & VEXA_LOCK_WORD_STATUS_MASK, 3u);
   EXPECT_EQ(vexa_object_try_get_hash_internal(b.p()), hb);
-  for (int i = 0; i < 3; i++) vexa_monitor_exit_checked(b.p(), &error);
+  for (int i = 0; i < 3; i++) vexa_monitor_exit_internal(b.p(), &error);
   EXPECT_TRUE(is_ok(&error));
   EXPECT_EQ(vexa_object_hash_internal(b.p()), hb) << "the hash outlives the lock";
   EXPECT_EQ(vexa_object_hash_internal(nullptr), 0);
@@ -152,14 +152,14 @@ TEST_F(MonitorTest, OwnershipErrors) {
   VexaError error;
   error_init(&error);
   Obj obj;
-  vexa_monitor_exit_checked(obj.p(), &error);
+  vexa_monitor_exit_internal(obj.p(), &error);
   EXPECT_EQ(error_name(&error), kUnsynchronized) << "exit of a free object";
   vexa_object_hash_internal(obj.p());
-  vexa_monitor_exit_checked(obj.p(), &error);
+  vexa_monitor_exit_internal(obj.p(), &error);
   EXPECT_EQ(error_name(&error), kUnsynchronized) << "exit of a hash-only object";
   EXPECT_FALSE(vexa_monitor_wait_checked(obj.p(), 0, true, &error));
   EXPECT_EQ(error_name(&error), kUnsynchronized) << "wait without the lock";
-  vexa_monitor_exit_checked(nullptr, &error);
+  vexa_monitor_exit_internal(nullptr, &error);
   EXPECT_EQ(error_name(&error), "ArgumentNullException");
 
   // Held by another thread: pulse and exit are refused; a try-enter of 0 ms
@@ -172,13 +172,13 @@ TEST_F(MonitorTest, OwnershipErrors) {
     while (stage != 2) std::this_thread::sleep_for(1ms);
     VexaError e;
     error_init(&e);
-    vexa_monitor_exit_checked(held.p(), &e);
+    vexa_monitor_exit_internal(held.p(), &e);
     EXPECT_TRUE(is_ok(&e));
   });
   while (stage != 1) std::this_thread::sleep_for(1ms);
-  vexa_monitor_pulse_checked(held.p(), false, &error);
+  vexa_monitor_pulse(held.p(), false, &error);
   EXPECT_EQ(error_name(&error), kUnsynchronized);
-  vexa_monitor_exit_checked(held.p(), &error);
+  vexa_monitor_exit_internal(held.p(), &error);
   EXPECT_EQ(error_name(&error), kUnsynchronized);
   const int64_t contentions = vexa_monitor_contention_count();
   const auto t0 = std::chrono::steady_clock::now();
@@ -189,7 +189,7 @@ TEST_F(MonitorTest, OwnershipErrors) {
   stage = 2;
   owner.join();
   EXPECT_EQ(vexa_monitor_try_enter_internal(held.p(), 0, true), 1) << "free again";
-  vexa_monitor_exit_checked(held.p(), &error);
+  vexa_monitor_exit_internal(held.p(), &error);
   EXPECT_TRUE(is_ok(&error));
 }
 
@@ -204,9 +204,9 @@ TEST_F(MonitorTest, AWaitReleasesEveryLevelAndRestoresTheDepth) {
     EXPECT_EQ(vexa_monitor_try_enter_internal(obj.p(), VEXA_INFINITE_WAIT, false), 1);
     VexaError e;
     error_init(&e);
-    vexa_monitor_pulse_checked(obj.p(), false, &e);
+    vexa_monitor_pulse(obj.p(), false, &e);
     pulsed = true;
-    vexa_monitor_exit_checked(obj.p(), &e);
+    vexa_monitor_exit_internal(obj.p(), &e);
     EXPECT_TRUE(is_ok(&e));
   });
   EXPECT_TRUE(vexa_monitor_wait_checked(obj.p(), VEXA_INFINITE_WAIT, true, &error));
@@ -214,10 +214,10 @@ TEST_F(MonitorTest, AWaitReleasesEveryLevelAndRestoresTheDepth) {
   pulser.join();
   EXPECT_EQ(vexa_monitor_of(obj.p())->nest, 3);
   EXPECT_EQ(vexa_monitor_of(obj.p())->wait_list, nullptr);
-  for (int i = 0; i < 3; i++) vexa_monitor_exit_checked(obj.p(), &error);
+  for (int i = 0; i < 3; i++) vexa_monitor_exit_internal(obj.p(), &error);
   EXPECT_TRUE(is_ok(&error));
   EXPECT_EQ(vexa_monitor_try_enter_internal(obj.p(), 0, false), 1) << "fully released";
-  vexa_monitor_exit_checked(obj.p(), &error);
+  vexa_monitor_exit_internal(obj.p(), &error);
 }
 
 TEST_F(MonitorTest, PulseWakesTheOldestWaiterAndPulseAllTheRest) {
@@ -235,23 +235,23 @@ TEST_F(MonitorTest, PulseWakesTheOldestWaiterAndPulseAllTheRest) {
       waiting++;
       EXPECT_TRUE(vexa_monitor_wait_checked(obj.p(), VEXA_INFINITE_WAIT, true, &e));
       woken.push_back(n);
-      vexa_monitor_exit_checked(obj.p(), &e);
+      vexa_monitor_exit_internal(obj.p(), &e);
       EXPECT_TRUE(is_ok(&e));
     }));
     // The next waiter starts once this one is in the wait list.
     while (waiting != n + 1) std::this_thread::sleep_for(1ms);
     ASSERT_EQ(vexa_monitor_try_enter_internal(obj.p(), VEXA_INFINITE_WAIT, false), 1);
-    vexa_monitor_exit_checked(obj.p(), &error);
+    vexa_monitor_exit_internal(obj.p(), &error);
   }
   ASSERT_EQ(vexa_monitor_try_enter_internal(obj.p(), VEXA_INFINITE_WAIT, false), 1);
-  vexa_monitor_pulse_checked(obj.p(), false, &error);
-  vexa_monitor_exit_checked(obj.p(), &error);
+  vexa_monitor_pulse(obj.p(), false, &error);
+  vexa_monitor_exit_internal(obj.p(), &error);
   waiters[0].join();
   ASSERT_EQ(vexa_monitor_try_enter_internal(obj.p(), VEXA_INFINITE_WAIT, false), 1);
   EXPECT_EQ(woken, std::vector<int>{0}) << "the oldest waiter first";
-  vexa_monitor_pulse_checked(obj.p(), true, &error);
+  vexa_monitor_pulse(obj.p(), true, &error);
   EXPECT_EQ(vexa_monitor_of(obj.p())->wait_list, nullptr);
-  vexa_monitor_exit_checked(obj.p(), &error);
+  vexa_monitor_exit_internal(obj.p(), &error);
   waiters[1].join();
   waiters[2].join();
   EXPECT_EQ(woken.size(), 3u);
@@ -265,7 +265,7 @@ TEST_F(MonitorTest, WaitTimeoutsWithAndWithoutAPulseBeforeTheLockIsBack) {
   ASSERT_EQ(vexa_monitor_try_enter_internal(obj.p(), 0, false), 1);
   EXPECT_FALSE(vexa_monitor_wait_checked(obj.p(), 10, true, &error)) << "nobody pulses";
   EXPECT_EQ(vexa_monitor_of(obj.p())->wait_list, nullptr) << "a timed-out waiter leaves the list";
-  vexa_monitor_exit_checked(obj.p(), &error);
+  vexa_monitor_exit_internal(obj.p(), &error);
 
   // The waiter times out while this thread holds the lock, then is pulsed
   // before it gets the lock back: the wait counts as pulsed. A waiter that
@@ -281,7 +281,7 @@ TEST_F(MonitorTest, WaitTimeoutsWithAndWithoutAPulseBeforeTheLockIsBack) {
       EXPECT_EQ(vexa_monitor_try_enter_internal(o.p(), VEXA_INFINITE_WAIT, false), 1);
       about_to_wait = true;
       pulsed = vexa_monitor_wait_checked(o.p(), 200, true, &e);
-      vexa_monitor_exit_checked(o.p(), &e);
+      vexa_monitor_exit_internal(o.p(), &e);
       EXPECT_TRUE(is_ok(&e));
     });
     while (!about_to_wait) std::this_thread::sleep_for(1ms);
@@ -290,9 +290,9 @@ TEST_F(MonitorTest, WaitTimeoutsWithAndWithoutAPulseBeforeTheLockIsBack) {
     const bool waiting = vexa_monitor_of(o.p()) && vexa_monitor_of(o.p())->wait_list;
     if (waiting) {
       std::this_thread::sleep_for(400ms);  // the waiter's 200 ms run out meanwhile
-      vexa_monitor_pulse_checked(o.p(), false, &error);
+      vexa_monitor_pulse(o.p(), false, &error);
     }
-    vexa_monitor_exit_checked(o.p(), &error);
+    vexa_monitor_exit_internal(o.p(), &error);
     waiter.join();
     if (waiting) {
       EXPECT_EQ(pulsed, 1);
@@ -329,7 +329,7 @@ TEST_F(MonitorTest, AnInterruptedEntrantThatMayNotStopSleepsUntilTheLockIsFree) 
     vexa_thread_info_clear_self_interrupt();
     VexaError e;
     error_init(&e);
-    vexa_monitor_exit_checked(obj.p(), &e);
+    vexa_monitor_exit_internal(obj.p(), &e);
   });
   while (!info) std::this_thread::sleep_for(1ms);
   while (!monitor_test::has_entrant(obj.p()))
@@ -340,7 +340,7 @@ TEST_F(MonitorTest, AnInterruptedEntrantThatMayNotStopSleepsUntilTheLockIsFree) 
   std::this_thread::sleep_for(200ms);
   const double used = thread_cpu_ms(entrant.native_handle()) - before;
   EXPECT_LT(used, 20.0) << "the interrupted entrant spins";
-  vexa_monitor_exit_checked(obj.p(), &error);
+  vexa_monitor_exit_internal(obj.p(), &error);
   entrant.join();
   EXPECT_TRUE(still_interrupted);
   EXPECT_TRUE(is_ok(&error));
@@ -364,7 +364,7 @@ TEST_F(MonitorTest, AnInterruptibleEntrantStopsWhenInterrupted) {
   entrant.join();
   EXPECT_EQ(monitor_test::status_of(vexa_monitor_of(obj.p())), VEXA_MONITOR_STATUS_INITIAL | static_cast<uint32_t>(id_))
       << "no entrant left counted";
-  vexa_monitor_exit_checked(obj.p(), &error);
+  vexa_monitor_exit_internal(obj.p(), &error);
   EXPECT_TRUE(is_ok(&error));
 }
 
@@ -395,8 +395,8 @@ TEST_F(MonitorTest, ThePoolReusesTheMonitorOfADeadObjectBeforeGrowing) {
   EXPECT_EQ(after, total) << "no growth while a dead object's monitor is reusable";
   VexaError error;
   error_init(&error);
-  for (Obj& o : live) vexa_monitor_exit_checked(o.p(), &error);
-  vexa_monitor_exit_checked(next.p(), &error);
+  for (Obj& o : live) vexa_monitor_exit_internal(o.p(), &error);
+  vexa_monitor_exit_internal(next.p(), &error);
   EXPECT_TRUE(is_ok(&error));
 }
 
@@ -406,11 +406,11 @@ TEST_F(MonitorTest, TheJitCallsAndTheirLockTakenFlag) {
   EXPECT_EQ(vexa_monitor_enter_fast(obj.p()), 1);
   VexaError error;
   error_init(&error);
-  vexa_monitor_exit_checked(obj.p(), &error);
+  vexa_monitor_exit_internal(obj.p(), &error);
   bool taken = false;
   EXPECT_EQ(vexa_monitor_try_enter_loop_if_interrupted(obj.p(), 0, true, &taken, &error), 1);
   EXPECT_TRUE(taken);
-  vexa_monitor_exit_checked(obj.p(), &error);
+  vexa_monitor_exit_internal(obj.p(), &error);
   EXPECT_TRUE(is_ok(&error));
   taken = true;
   EXPECT_EQ(vexa_monitor_try_enter_loop_if_interrupted(nullptr, 0, true, &taken, &error), 0);

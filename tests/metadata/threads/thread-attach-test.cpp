@@ -74,6 +74,23 @@ TEST_F(ThreadAttachTest, AForeignThreadAttachesAndDetaches) {
   EXPECT_EQ(r.t.longlived->ref_count, 1) << "the finaliser's reference remains";
 }
 
+// Only a thread that is ending leaves the runtime this way: a running one
+// keeps its record, and one without a record has nothing to leave.
+TEST_F(ThreadAttachTest, DetachIfExitingLeavesARunningThreadAttached) {
+  Record r;
+  std::thread foreign([&] {
+    vexa_thread_info_attach();
+    ASSERT_TRUE(vexa_thread_attach_internal(&r.t, false));
+    EXPECT_FALSE(vexa_thread_detach_if_exiting());
+    EXPECT_EQ(vexa_thread_internal_current(), &r.t);
+    EXPECT_EQ(vexa_threads_lookup(r.t.native_id), &r.t);
+    vexa_thread_detach_internal(&r.t);
+    EXPECT_FALSE(vexa_thread_detach_if_exiting());
+    vexa_thread_info_detach();
+  });
+  foreign.join();
+}
+
 TEST_F(ThreadAttachTest, DetachWithBothRequestsPendingLeavesTheCounterAsItWas) {
   Record r;
   const int32_t base = counter();
@@ -233,7 +250,7 @@ TEST(ThreadAttachDeathTest, AfterShutdownAttachIsRefusedAndCreateEndsTheCallingT
       {
         fake_thread_hooks::init_registry();
         const int32_t base = counter();
-        vexa_threads_mark_shutting_down();
+        vexa_threads_set_shutting_down();
         Record r;
         bool attached = true;
         std::thread foreign([&] {

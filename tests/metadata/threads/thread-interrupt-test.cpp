@@ -87,7 +87,7 @@ TEST_F(ThreadInterruptTest, WaitsAreWokenAndFindTheRequest) {
   })) << "a monitor entry";
   VexaError error;
   error_init(&error);
-  vexa_monitor_exit_checked(obj.p(), &error);
+  vexa_monitor_exit_internal(obj.p(), &error);
   vexa_w32event_close(event);
   EXPECT_EQ(std::atomic_ref<int32_t>(vexa_thread_interruption_request_flag).load(), before)
       << "each request was consumed";

@@ -231,6 +231,23 @@ TEST_F(Exceptions, EveryErrorCodeConvertsToItsException) {
   EXPECT_TRUE(VEXA_HANDLE_IS_NULL(vexa_error_convert_to_exception_handle(&error)));
 }
 
+TEST_F(Exceptions, AFailedClassGivesItsRecordedFailureAsAnException) {
+  VexaImage* image = ts_test::fixture("Objects.dll");
+  // A record of its own, so that the test leaves no failure on a shared class.
+  auto* k = static_cast<VexaClass*>(vexa_image_alloc0(image, sizeof(VexaClassDef)));
+  k->class_kind = VEXA_CLASS_DEF;
+  k->image = image;
+  k->name = "Scratch";
+  k->name_space = "O";
+  EXPECT_EQ(vexa_class_get_exception_for_failure(k), nullptr);
+
+  ASSERT_TRUE(vexa_class_set_type_load_failure(k, "no layout for %s", "Scratch"));
+  VexaObject* exc = vexa_class_get_exception_for_failure(k);
+  EXPECT_EQ(class_of(exc), "System.TypeLoadException");
+  EXPECT_EQ(text(reinterpret_cast<VexaObject*>(vexa_exception_get_message(exc))), "no layout for Scratch");
+  EXPECT_NE(vexa_class_get_exception_for_failure(k), exc) << "each call makes a new exception";
+}
+
 TEST_F(Exceptions, InternalCallsLeaveThePendingException) {
   VexaError error;
   VexaVTable* ints = vexa_class_vtable_checked(vexa_class_create_array(vexa_defaults.int32_class, 1), &error);

@@ -1,6 +1,8 @@
 // Generic inflation of types and methods, generic instances and generic
 // parameters, and the type predicates generic code relies on.
 #include "metadata/loader/generic-instances.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "typesystem-fixture.h"
 
@@ -190,6 +192,34 @@ TEST(Inflation, MethodsInflateOncePerContext) {
   // A non-generic method of a non-generic class needs no inflation.
   VexaMethod* sum = vexa_get_method_checked(types(), m->token + 1, nullptr, nullptr, &error);
   EXPECT_EQ(vexa_class_inflate_generic_method_checked(sum, &ctx, &error), sum);
+}
+
+TEST(Inflation, MethodByIndexInflatesOneMethodUntilTheInstanceIsSetUp) {
+  VexaClass* gtd = find(corlib(), "System.Collections.Generic.List`1");
+  vexa_class_setup_methods(gtd);
+  const uint32_t count = vexa_class_get_method_count(gtd);
+  ASSERT_GT(count, 0u);
+  const int last = (int)count - 1;
+  // An instantiation no other test makes, so its methods are not set up yet.
+  VexaClass* gi =
+      vexa_class_create_generic_inst(vexa_metadata_lookup_generic_class(gtd, inst({t("Fixtures.Circle")}), 0));
+  ASSERT_EQ(vexa_class_get_methods(gi), nullptr);
+
+  VexaMethod* early = vexa_class_get_method_by_index(gi, last);
+  ASSERT_NE(early, nullptr);
+  EXPECT_EQ(early->klass, gi);
+  EXPECT_EQ(reinterpret_cast<VexaMethodInflated*>(early)->declaring, vexa_class_get_methods(gtd)[last]);
+  EXPECT_EQ(vexa_class_get_methods(gi), nullptr) << "asking for one method sets up none";
+
+  vexa_class_setup_methods(gi);
+  ASSERT_NE(vexa_class_get_methods(gi), nullptr);
+  EXPECT_EQ(vexa_class_get_method_by_index(gi, last), vexa_class_get_methods(gi)[last]);
+  EXPECT_EQ(vexa_class_get_method_by_index(gi, last), early) << "one inflated method per context";
+
+  VexaClass* plain = find(types(), "Fixtures.Plain");
+  vexa_class_setup_methods(plain);
+  ASSERT_EQ(vexa_class_get_method_count(plain), 1u);
+  EXPECT_STREQ(vexa_class_get_method_by_index(plain, 0)->name, ".ctor");
 }
 
 TEST(Inflation, Predicates) {

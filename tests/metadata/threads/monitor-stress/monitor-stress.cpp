@@ -25,7 +25,7 @@ void enter(VexaObject* obj, bool allow_interruption = false) {
 void leave(VexaObject* obj) {
   VexaError error;
   error_init(&error);
-  vexa_monitor_exit_checked(obj, &error);
+  vexa_monitor_exit_internal(obj, &error);
   ASSERT_TRUE(is_ok(&error));
 }
 
@@ -99,7 +99,7 @@ TEST_F(MonitorStress, WaitAndPulseHandATokenRound) {
         while (turn != t) vexa_monitor_wait_checked(obj.p(), VEXA_INFINITE_WAIT, false, &error);
         passes++;
         turn = (turn + 1) % kThreads;
-        vexa_monitor_pulse_checked(obj.p(), true, &error);
+        vexa_monitor_pulse(obj.p(), true, &error);
       }
       leave(obj.p());
       EXPECT_TRUE(is_ok(&error));
