@@ -138,7 +138,7 @@ extern "C" void vexa_conc_hashtable_destroy(VexaConcurrentHashTable* ht) {
 }
 
 extern "C" void* vexa_conc_hashtable_lookup(VexaConcurrentHashTable* ht, void* key) {
-  VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+  VexaHazardPointers* hp = vexa_hazard_pointer_get();
   int32_t hash = mix_hash(ht->hash_func(key));
 retry:
   ConcTable* table = vexa_get_hazardous_pointer(&ht->table, hp, 0);

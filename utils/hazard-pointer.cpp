@@ -34,7 +34,7 @@ int32_t small_id_size;  // in bits
 int32_t small_id_next;
 std::atomic<int32_t> highest_small_id{-1};
 
-VexaThreadHazardPointers* hazard_table;
+VexaHazardPointers* hazard_table;
 std::atomic<int32_t> hazard_table_size;
 std::atomic<int32_t> overflow_busy[HAZARD_TABLE_OVERFLOW];
 
@@ -76,7 +76,7 @@ bool is_pointer_hazardous(void* p) {
   std::atomic_thread_fence(std::memory_order_seq_cst);
   int32_t highest = highest_small_id.load(std::memory_order_acquire);
   vexa_assert_text(highest < hazard_table_size.load(std::memory_order_acquire), "highest < hazard_table_size");
-  VexaThreadHazardPointers* table = hazard_table;
+  VexaHazardPointers* table = hazard_table;
   for (int32_t i = 0; i <= highest; ++i) {
     std::atomic<void*>* slots = table[i].hazard_pointers;
     if (slots[0].load(std::memory_order_acquire) == p || slots[1].load(std::memory_order_acquire) == p ||
@@ -141,10 +141,10 @@ extern "C" int32_t vexa_thread_small_id_alloc(void) {
   vexa_assert(id < HAZARD_TABLE_MAX_SIZE);
   if (id >= hazard_table_size.load(std::memory_order_relaxed)) {
     int pagesize = vexa_pagesize();
-    size_t record = sizeof(VexaThreadHazardPointers);
+    size_t record = sizeof(VexaHazardPointers);
     if (hazard_table == nullptr) {
       size_t reserve = (size_t)HAZARD_TABLE_MAX_SIZE * record;
-      hazard_table = (VexaThreadHazardPointers*)vexa_valloc(nullptr, reserve, VEXA_MMAP_NONE,
+      hazard_table = (VexaHazardPointers*)vexa_valloc(nullptr, reserve, VEXA_MMAP_NONE,
                                                              VEXA_MEM_ACCOUNT_HAZARD_POINTERS);
     }
     vexa_assert(hazard_table != NULL);
@@ -174,7 +174,7 @@ extern "C" void vexa_thread_small_id_free(int32_t id) {
 // runtime, or one past its unregistration) takes a small id of its own on
 // first use and returns it when it ends: sharing one record among such
 // threads would let one clear what another protects.
-extern "C" VexaThreadHazardPointers* vexa_hazard_pointer_get(void) {
+extern "C" VexaHazardPointers* vexa_hazard_pointer_get(void) {
   int32_t small_id = vexa_thread_info_get_small_id();
   if (small_id < 0) {
     vexa_thread_smr_init();
@@ -183,7 +183,7 @@ extern "C" VexaThreadHazardPointers* vexa_hazard_pointer_get(void) {
   return &hazard_table[small_id];
 }
 
-extern "C" void* vexa_get_hazardous_pointer(void** location, VexaThreadHazardPointers* hp, int hazard_index) {
+extern "C" void* vexa_get_hazardous_pointer(void** location, VexaHazardPointers* hp, int hazard_index) {
   std::atomic_ref<void*> loc(*location);
   void* p;
   for (;;) {
@@ -224,7 +224,7 @@ extern "C" void vexa_thread_hazardous_try_free_all(void) { try_free_queued(0); }
 extern "C" void vexa_thread_hazardous_try_free_some(void) { try_free_queued(10); }
 
 extern "C" int vexa_hazard_pointer_save_for_signal_handler(void) {
-  VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+  VexaHazardPointers* hp = vexa_hazard_pointer_get();
   if (!hp->hazard_pointers[0].load() && !hp->hazard_pointers[1].load() && !hp->hazard_pointers[2].load())
     return -1;
   int small_id;
@@ -236,7 +236,7 @@ retry:
     int32_t expected = 0;
     if (!overflow_busy[small_id].compare_exchange_strong(expected, 1)) goto retry;
   }
-  VexaThreadHazardPointers* hp_overflow = &hazard_table[small_id];
+  VexaHazardPointers* hp_overflow = &hazard_table[small_id];
   for (int i = 0; i < HAZARD_POINTER_COUNT; ++i)
     vexa_assert_text(!hp_overflow->hazard_pointers[i].load(), "!hp_overflow->hazard_pointers [i]");
   // Publish the copy before clearing the original, so the pointers stay protected throughout.
@@ -249,8 +249,8 @@ extern "C" void vexa_hazard_pointer_restore_for_signal_handler(int small_id) {
   if (small_id < 0) return;
   vexa_assert(small_id < HAZARD_TABLE_OVERFLOW);
   vexa_assert_text(overflow_busy[small_id].load(), "overflow_busy [small_id]");
-  VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
-  VexaThreadHazardPointers* hp_overflow = &hazard_table[small_id];
+  VexaHazardPointers* hp = vexa_hazard_pointer_get();
+  VexaHazardPointers* hp_overflow = &hazard_table[small_id];
   for (int i = 0; i < HAZARD_POINTER_COUNT; ++i)
     vexa_assert_text(!hp->hazard_pointers[i].load(), "!hp->hazard_pointers [i]");
   for (int i = 0; i < HAZARD_POINTER_COUNT; ++i) hp->hazard_pointers[i].store(hp_overflow->hazard_pointers[i].load());

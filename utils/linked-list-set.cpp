@@ -17,7 +17,7 @@ struct FindPosition {
   uintptr_t next;
 };
 
-bool find_position(VexaLinkedListSet* list, VexaThreadHazardPointers* hp, uintptr_t key, FindPosition* pos) {
+bool find_position(VexaLinkedListSet* list, VexaHazardPointers* hp, uintptr_t key, FindPosition* pos) {
 try_again:
   std::atomic<uintptr_t>* prev = &list->head;
   // The predecessor here is the set's own head field, not a node.
@@ -58,7 +58,7 @@ extern "C" void vexa_lls_init(VexaLinkedListSet* list, VexaHazardousFreeFunc fre
 }
 
 extern "C" uintptr_t vexa_lls_get_hazardous_pointer_with_mask(std::atomic<uintptr_t>* location,
-                                                              VexaThreadHazardPointers* hp, int hazard_index) {
+                                                              VexaHazardPointers* hp, int hazard_index) {
   uintptr_t p = location->load();
   if (hp == nullptr) return p;
   vexa_assert((hazard_index) >= 0 && (hazard_index) < HAZARD_POINTER_COUNT);
@@ -71,12 +71,12 @@ extern "C" uintptr_t vexa_lls_get_hazardous_pointer_with_mask(std::atomic<uintpt
   }
 }
 
-extern "C" bool vexa_lls_find(VexaLinkedListSet* list, VexaThreadHazardPointers* hp, uintptr_t key) {
+extern "C" bool vexa_lls_find(VexaLinkedListSet* list, VexaHazardPointers* hp, uintptr_t key) {
   FindPosition pos;
   return find_position(list, hp, key, &pos);
 }
 
-extern "C" bool vexa_lls_insert(VexaLinkedListSet* list, VexaThreadHazardPointers* hp, VexaLinkedListSetNode* value) {
+extern "C" bool vexa_lls_insert(VexaLinkedListSet* list, VexaHazardPointers* hp, VexaLinkedListSetNode* value) {
   std::atomic_thread_fence(std::memory_order_seq_cst);
   for (;;) {
     FindPosition pos;
@@ -88,7 +88,7 @@ extern "C" bool vexa_lls_insert(VexaLinkedListSet* list, VexaThreadHazardPointer
   }
 }
 
-extern "C" bool vexa_lls_remove(VexaLinkedListSet* list, VexaThreadHazardPointers* hp, VexaLinkedListSetNode* value) {
+extern "C" bool vexa_lls_remove(VexaLinkedListSet* list, VexaHazardPointers* hp, VexaLinkedListSetNode* value) {
   for (;;) {
     FindPosition pos;
     if (!find_position(list, hp, value->key, &pos)) return false;

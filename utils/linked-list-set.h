@@ -30,11 +30,11 @@ extern "C" {
 void vexa_lls_init(VexaLinkedListSet* list, VexaHazardousFreeFunc free_node_func);
 // Reads the link word at location (mark bits included) and publishes its
 // unmarked value in the slot until it is stable; a null hp only reads.
-uintptr_t vexa_lls_get_hazardous_pointer_with_mask(std::atomic<uintptr_t>* location, VexaThreadHazardPointers* hp,
+uintptr_t vexa_lls_get_hazardous_pointer_with_mask(std::atomic<uintptr_t>* location, VexaHazardPointers* hp,
                                                    int hazard_index);
-bool vexa_lls_find(VexaLinkedListSet* list, VexaThreadHazardPointers* hp, uintptr_t key);
-bool vexa_lls_insert(VexaLinkedListSet* list, VexaThreadHazardPointers* hp, VexaLinkedListSetNode* value);
-bool vexa_lls_remove(VexaLinkedListSet* list, VexaThreadHazardPointers* hp, VexaLinkedListSetNode* value);
+bool vexa_lls_find(VexaLinkedListSet* list, VexaHazardPointers* hp, uintptr_t key);
+bool vexa_lls_insert(VexaLinkedListSet* list, VexaHazardPointers* hp, VexaLinkedListSetNode* value);
+bool vexa_lls_remove(VexaLinkedListSet* list, VexaHazardPointers* hp, VexaLinkedListSetNode* value);
 }
 
 #define VEXA_LLS_POINTER_MASK (~(uintptr_t)0x3)
@@ -49,7 +49,7 @@ inline uintptr_t vexa_lls_pointer_get_mark(uintptr_t p) { return p & 0x1; }
 // visitor runs with the node protected in slot 1 and returns false to stop.
 // Slots 0-2 are cleared on return.
 template <typename Visitor>
-inline void vexa_lls_foreach_safe(VexaLinkedListSet* list, VexaThreadHazardPointers* hp, Visitor&& visit) {
+inline void vexa_lls_foreach_safe(VexaLinkedListSet* list, VexaHazardPointers* hp, Visitor&& visit) {
   bool visited_any = false;
   uintptr_t last_key = 0;
 restart:

@@ -146,7 +146,7 @@ void free_sb(VexaLockFreeAllocator* heap, void* sb, size_t block_size) {
 }
 
 Descriptor* desc_alloc(VexaMemAccountType account_type) {
-  VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+  VexaHazardPointers* hp = vexa_hazard_pointer_get();
   Descriptor* desc;
   for (;;) {
     bool success;

@@ -65,7 +65,7 @@ extern "C" void vexa_lock_free_queue_node_unpoison(VexaLockFreeQueueNode* node) 
 }
 
 extern "C" void vexa_lock_free_queue_enqueue(VexaLockFreeQueue* q, VexaLockFreeQueueNode* node) {
-  VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+  VexaHazardPointers* hp = vexa_hazard_pointer_get();
   vexa_assert_text(node->next.load() == FREE_NEXT, "node->next == FREE_NEXT");
   node->next.store(END_MARKER);
   VexaLockFreeQueueNode* tail;
@@ -91,7 +91,7 @@ extern "C" void vexa_lock_free_queue_enqueue(VexaLockFreeQueue* q, VexaLockFreeQ
 }
 
 extern "C" VexaLockFreeQueueNode* vexa_lock_free_queue_dequeue(VexaLockFreeQueue* q) {
-  VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+  VexaHazardPointers* hp = vexa_hazard_pointer_get();
   for (;;) {
     VexaLockFreeQueueNode* head;
     for (;;) {

@@ -32,12 +32,12 @@ void lock_signal_mutex() {
   VEXA_EXIT_GC_SAFE;
 }
 
-struct WaitData {
+struct VexaOSEventWaitData {
   std::atomic<int32_t> ref;
   VexaOSEvent event;
 };
 
-void wait_data_unref(WaitData* data) {
+void wait_data_unref(VexaOSEventWaitData* data) {
   if (data->ref.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   vexa_os_event_destroy(&data->event);
   delete data;
@@ -45,7 +45,7 @@ void wait_data_unref(WaitData* data) {
 
 // The interrupt callback of an alertable wait.
 void signal_and_unref(void* user_data) {
-  auto* data = static_cast<WaitData*>(user_data);
+  auto* data = static_cast<VexaOSEventWaitData*>(user_data);
   vexa_os_event_set(&data->event);
   wait_data_unref(data);
 }
@@ -94,9 +94,9 @@ extern "C" int32_t vexa_os_event_wait_multiple(VexaOSEvent** events, uint32_t ne
   vexa_assert(nevents <= VEXA_OS_EVENT_WAIT_MAXIMUM_OBJECTS);
   for (uint32_t i = 0; i < nevents; ++i) vexa_assert(events [i]);
 
-  WaitData* data = nullptr;
+  VexaOSEventWaitData* data = nullptr;
   if (alertable) {
-    data = new WaitData();
+    data = new VexaOSEventWaitData();
     data->ref.store(2);
     vexa_os_event_init(&data->event, false);
     bool interrupted;

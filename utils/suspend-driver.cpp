@@ -47,7 +47,7 @@ void dump_threads_and_die(int32_t pending, size_t got, int64_t start_ms) {
   vexaeg_g_async_safe_printf("\t0x?07\t- blocking async suspended (GOOD)\n");
   vexaeg_g_async_safe_printf("\t0x?08\t- blocking self suspended (GOOD)\n");
   vexaeg_g_async_safe_printf("\t0x?09\t- blocking suspend requested (GOOD in coop; BAD in hybrid)\n");
-  VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+  VexaHazardPointers* hp = vexa_hazard_pointer_get();
   vexa_lls_foreach_safe(vexa_thread_info_list_head(), hp, [](VexaLinkedListSetNode* node) {
     auto* info = reinterpret_cast<VexaThreadInfo*>(node);
     char name[256];
@@ -237,7 +237,7 @@ extern "C" void vexa_thread_info_safe_suspend_and_run(pthread_t id, bool interru
     vexa_assertion_message(__FILE__, __LINE__, "id != vexa_native_thread_id_get ()");
   vexa_thread_info_suspend_lock();
   vexa_threads_begin_global_suspend();
-  VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+  VexaHazardPointers* hp = vexa_hazard_pointer_get();
   int sleep_duration = 0;
   VexaThreadInfo* info = nullptr;
   for (;;) {

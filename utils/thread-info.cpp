@@ -101,7 +101,7 @@ void small_id_dtor(void* value) {
   auto id = static_cast<int32_t>(reinterpret_cast<intptr_t>(value)) - 1;
   if (id < 0) return;
   pthread_setspecific(small_id_key, value);
-  VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+  VexaHazardPointers* hp = vexa_hazard_pointer_get();
   for (int i = 0; i < HAZARD_POINTER_COUNT; ++i) vexa_hazard_pointer_clear(hp, i);
   pthread_setspecific(small_id_key, nullptr);
   vexa_thread_small_id_free(id);
@@ -133,7 +133,7 @@ void free_thread_info(void* p) {
   vexaeg_g_free(info);
 }
 
-void clear_hazard_pointers(VexaThreadHazardPointers* hp) {
+void clear_hazard_pointers(VexaHazardPointers* hp) {
   for (int i = 0; i < HAZARD_POINTER_COUNT; ++i) vexa_hazard_pointer_clear(hp, i);
 }
 
@@ -167,7 +167,7 @@ void unregister_thread(VexaThreadInfo* info) {
   vexa_threads_close_thread_handle(info->handle);
   info->handle = nullptr;
 
-  VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+  VexaHazardPointers* hp = vexa_hazard_pointer_get();
   bool result = vexa_lls_remove(&thread_list, hp, &info->node);
   clear_hazard_pointers(hp);
   vexa_assert(result);
@@ -331,7 +331,7 @@ extern "C" VexaThreadInfo* vexa_thread_info_attach(void) {
   vexa_threads_transition_attach(info);
 
   vexa_thread_info_suspend_lock();
-  VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+  VexaHazardPointers* hp = vexa_hazard_pointer_get();
   bool result = vexa_lls_insert(&thread_list, hp, &info->node);
   clear_hazard_pointers(hp);
   vexa_assert(result);
@@ -372,7 +372,7 @@ extern "C" VexaThreadInfo* vexa_thread_info_current(void) {
 }
 
 extern "C" VexaThreadInfo* vexa_thread_info_lookup(pthread_t id) {
-  VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+  VexaHazardPointers* hp = vexa_hazard_pointer_get();
   if (!vexa_lls_find(&thread_list, hp, static_cast<uintptr_t>(id))) {
     clear_hazard_pointers(hp);
     return nullptr;

@@ -21,7 +21,7 @@
 
 namespace {
 
-VexaThreadHazardPointers* attach() {
+VexaHazardPointers* attach() {
   vexa_thread_smr_init();
   vexa_thread_info_register_small_id();
   return vexa_hazard_pointer_get();
@@ -96,7 +96,7 @@ struct SetNode {
 void free_set_node(void* p) { delete static_cast<SetNode*>(p); }
 
 void BM_LinkedListSet(benchmark::State& state) {
-  VexaThreadHazardPointers* hp = attach();
+  VexaHazardPointers* hp = attach();
   if (state.thread_index() == 0) {
     vexa_lls_init(&lls, free_set_node);
     for (int k = 1; k <= kSetKeys; k += 2) {

@@ -331,7 +331,7 @@ VexaConcGHashTable* vexa_conc_g_hash_table_new_type(GHashFunc hash_func, GEqualF
 
 bool vexa_conc_g_hash_table_lookup_extended(VexaConcGHashTable* hash, const void* key, void** orig_key,
                                             void** value) {
-  VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+  VexaHazardPointers* hp = vexa_hazard_pointer_get();
   int32_t home = mix_hash(hash->hash_func(key));
 retry:
   auto* t = static_cast<VexaConcGHashSlots*>(

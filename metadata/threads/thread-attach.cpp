@@ -42,7 +42,7 @@ std::atomic<VexaThreadAttachCB> attach_hook{nullptr};
 std::atomic<VexaThreadCleanupHook> vexa_thread_cleanup_fn{nullptr};
 
 // One per create: the creator and the new thread each hold a reference.
-struct StartInfo {
+struct VexaThreadStartInfo {
   std::atomic<int32_t> ref_count{2};
   VexaInternalThread* thread;
   VexaThreadNativeStart start_func;
@@ -52,7 +52,7 @@ struct StartInfo {
   sem_t ready_sem;
 };
 
-void release_start_info(StartInfo* info) {
+void release_start_info(VexaThreadStartInfo* info) {
   if (info->ref_count.fetch_sub(1) != 1) return;
   sem_destroy(&info->ready_sem);
   delete info;
@@ -80,7 +80,7 @@ void unbind_gchandle(VexaThreadInfo* entry) {
 }
 
 void* start_wrapper(void* data) {
-  auto* start = static_cast<StartInfo*>(data);
+  auto* start = static_cast<VexaThreadStartInfo*>(data);
   vexa_assert_text(start, "start_info");
   VexaThreadInfo* entry = vexa_thread_info_attach();
   entry->runtime_thread = 1;
@@ -235,7 +235,7 @@ bool vexa_thread_create_for_record(VexaInternalThread* thread, VexaThreadNativeS
                               ? 2
                               : 0;
   thread->pool_worker = (flags & VEXA_THREAD_CREATE_FLAGS_POOL_WORKER) ? 1 : 0;
-  auto* start = new StartInfo;
+  auto* start = new VexaThreadStartInfo;
   start->thread = thread;
   start->start_func = start_func;
   start->start_arg = start_arg;

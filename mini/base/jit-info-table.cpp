@@ -429,7 +429,7 @@ void vexa_jit_info_table_remove_from(VexaJitInfoTableRef* ref, VexaJitInfo* ji) 
 }
 
 VexaJitInfo* vexa_jit_info_table_lookup(VexaJitInfoTableRef* ref, const void* addr) {
-  VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+  VexaHazardPointers* hp = vexa_hazard_pointer_get();
   // The snapshot under hazard slot 0, published and re-checked here rather
   // than through the general out-of-line reader: the same protocol, without a
   // call on every lookup.

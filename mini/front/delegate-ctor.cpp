@@ -172,7 +172,7 @@ int delegate_ctor_pattern(State& s, VexaMethod* method, bool virtual_form) {
   VexaMethod* invoke = vexa_get_delegate_invoke_internal(klass);
   VexaMethodSignature* invoke_sig = invoke ? vexa_method_signature(invoke) : nullptr;
   if (!invoke_sig) {
-    fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, klass);
+    fail_with(s, VEXA_EXCEPTION_CLASS_LOAD, klass);
     return -1;
   }
   VexaInst* target = peek(s, 0);

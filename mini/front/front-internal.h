@@ -150,7 +150,7 @@ bool not_supported(State& s);
 // `klass`, a generic-sharing failure) already described in the unit.
 inline bool fail_with(State& s, int kind, VexaClass* klass = nullptr) {
   s.cfg->exception_type = kind;
-  if (klass || kind == VEXA_EXCEPTION_TYPE_LOAD)
+  if (klass || kind == VEXA_EXCEPTION_CLASS_LOAD)
     s.cfg->exception_class = klass;
   s.failed = true;
   return false;

@@ -775,5 +775,5 @@ extern "C" int vexa_method_to_ir_body(VexaCompile* cfg, VexaMethod* method, Vexa
 extern "C" void mini_set_inline_failure(VexaCompile* cfg, const char* reason) {
   if (cfg->verbosity > 1)
     vexaeg_g_printf("inline failed: %s\n", reason);
-  cfg->exception_type = VEXA_EXCEPTION_INLINE_FAILED;
+  cfg->exception_type = VEXA_EXCEPTION_INLINE_REFUSED;
 }

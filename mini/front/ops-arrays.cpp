@@ -364,7 +364,7 @@ bool op_newarr(State& s) {
     return invalid_il(s, "array of System.Void");
   VexaClass* array_class = vexa_class_create_array(klass, 1);
   if (!array_class || vexa_class_has_failure(array_class)) {
-    s.cfg->exception_type = VEXA_EXCEPTION_TYPE_LOAD;
+    s.cfg->exception_type = VEXA_EXCEPTION_CLASS_LOAD;
     s.cfg->exception_class = array_class ? array_class : klass;
     return type_load_failure(s);
   }
@@ -421,7 +421,7 @@ bool op_ldelema(State& s) {
   if (!m_class_is_valuetype(klass) && !is_gsharedvt_element(s, klass) && vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_NONE && !readonly) {
     VexaClass* array_class = vexa_class_create_array(klass, 1);
     if (!array_class || vexa_class_has_failure(array_class)) {
-      s.cfg->exception_type = VEXA_EXCEPTION_TYPE_LOAD;
+      s.cfg->exception_type = VEXA_EXCEPTION_CLASS_LOAD;
       s.cfg->exception_class = array_class ? array_class : klass;
       return type_load_failure(s);
     }
@@ -555,7 +555,7 @@ bool emit_array_accessor(State& s, VexaMethod* accessor, VexaMethodSignature* si
   // Handing out a writable element address needs the exact array type, as `ldelema` does.
   if (!m_class_is_valuetype(elem) && !(s.prefixes & kPrefixReadonly)) {
     if (vexa_class_has_failure(accessor->klass))
-      return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, accessor->klass);
+      return fail_with(s, VEXA_EXCEPTION_CLASS_LOAD, accessor->klass);
     if (!mini_emit_check_array_type(s, args[0], accessor->klass))
       return false;
   }

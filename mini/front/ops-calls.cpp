@@ -53,7 +53,7 @@ bool fail_with_error(State& s) {
 }
 
 bool type_load_failure(State& s, VexaClass* klass) {
-  s.cfg->exception_type = VEXA_EXCEPTION_TYPE_LOAD;
+  s.cfg->exception_type = VEXA_EXCEPTION_CLASS_LOAD;
   s.cfg->exception_class = klass;
   s.failed = true;
   return false;

@@ -82,7 +82,7 @@ VexaClassField* resolve_field(State& s, VexaClass** klass_out) {
       failed_with(s, VEXA_EXCEPTION_ERROR_RECORD);
     } else {
       cfg->exception_class = klass;
-      failed_with(s, VEXA_EXCEPTION_TYPE_LOAD);
+      failed_with(s, VEXA_EXCEPTION_CLASS_LOAD);
     }
     return nullptr;
   }
@@ -100,7 +100,7 @@ VexaClassField* resolve_field(State& s, VexaClass** klass_out) {
   vexa_class_setup_fields(klass);
   if (vexa_class_has_failure(klass)) {
     cfg->exception_class = klass;
-    failed_with(s, VEXA_EXCEPTION_TYPE_LOAD);
+    failed_with(s, VEXA_EXCEPTION_CLASS_LOAD);
     return nullptr;
   }
   if (!field_context_gate(s, field, klass))
@@ -340,7 +340,7 @@ bool static_field(State& s, int op, VexaClassField* field, VexaClass* klass) {
     static_addr = vexa_static_field_get_addr(vtable, field);
     if (!static_addr) {
       cfg->exception_class = klass;
-      return failed_with(s, VEXA_EXCEPTION_TYPE_LOAD);
+      return failed_with(s, VEXA_EXCEPTION_CLASS_LOAD);
     }
     if (op == CEE_LDSFLD)
       if (VexaInst* folded = fold_readonly_static(s, field, vtable, static_addr))

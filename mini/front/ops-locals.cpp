@@ -92,7 +92,7 @@ VexaClass* mini_get_class(State& s, uint32_t token) {
   vexa_error_cleanup(&error);
   if (klass && !vexa_class_has_failure(klass))
     return class_context_gate(s, klass) ? operand_class_of_shared_code(s, klass) : nullptr;
-  s.cfg->exception_type = VEXA_EXCEPTION_TYPE_LOAD;
+  s.cfg->exception_type = VEXA_EXCEPTION_CLASS_LOAD;
   s.cfg->exception_class = klass;
   return nullptr;
 }

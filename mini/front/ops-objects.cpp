@@ -319,7 +319,7 @@ bool op_newobj(State& s) {
   if (context_used && (klass->rank || (m_class_is_valuetype(klass) && !gsharedvt_value)))
     return context_gate(s, context_used, false);
   if (!vexa_class_init_internal(klass) || vexa_class_has_failure(klass)) {
-    cfg->exception_type = VEXA_EXCEPTION_TYPE_LOAD;
+    cfg->exception_type = VEXA_EXCEPTION_CLASS_LOAD;
     cfg->exception_class = klass;
     return failed(s);
   }

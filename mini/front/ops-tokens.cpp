@@ -74,9 +74,9 @@ bool resolve_handle(State& s, void** handle, VexaClass** handle_class) {
       return fail_with(s, VEXA_EXCEPTION_ERROR_RECORD);
   }
   if (!*handle || !*handle_class)
-    return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, nullptr);
+    return fail_with(s, VEXA_EXCEPTION_CLASS_LOAD, nullptr);
   if (!vexa_class_init_internal(*handle_class) || vexa_class_has_failure(*handle_class))
-    return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, *handle_class);
+    return fail_with(s, VEXA_EXCEPTION_CLASS_LOAD, *handle_class);
   return true;
 }
 
@@ -91,7 +91,7 @@ bool type_of_pattern(State& s, VexaType* type, bool* ok) {
     return false;
   VexaClass* c = vexa_class_from_vexa_type_internal(type);
   if (!c || !vexa_class_init_internal(c) || vexa_class_has_failure(c)) {
-    *ok = fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, c);
+    *ok = fail_with(s, VEXA_EXCEPTION_CLASS_LOAD, c);
     return true;
   }
   const unsigned char* second = call + kCallSize;
@@ -271,7 +271,7 @@ bool op_ldftn(State& s) {
     vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_throw_method_access, args);
   }
   if (!vexa_class_init_internal(m->klass) || vexa_class_has_failure(m->klass))
-    return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, m->klass);
+    return fail_with(s, VEXA_EXCEPTION_CLASS_LOAD, m->klass);
   if (s.constrained_class) {
     bool pushed = false;
     if (!constrained_ftn_target(s, &m, &pushed))
@@ -302,7 +302,7 @@ bool op_ldvirtftn(State& s) {
   if (m->flags & VEXA_METHOD_ATTR_STATIC)
     return invalid_il(s, "ldvirtftn of a static method");
   if (!vexa_class_init_internal(m->klass) || vexa_class_has_failure(m->klass))
-    return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, m->klass);
+    return fail_with(s, VEXA_EXCEPTION_CLASS_LOAD, m->klass);
   int context_used = mini_method_check_context_used(cfg, m);
   if (!context_used) {
     if (int built = delegate_ctor_pattern(s, m, true))

@@ -29,7 +29,7 @@ class ConcHashTableTest : public ::testing::Test {
     destroyed_keys.clear();
     destroyed_values.clear();
   }
-  VexaThreadHazardPointers* hp_;
+  VexaHazardPointers* hp_;
 };
 
 TEST_F(ConcHashTableTest, GrowsFrom32To64AfterThe24thInsert) {

@@ -53,7 +53,7 @@ class HazardPointerTest : public ::testing::Test {
     vexa_thread_hazardous_try_free_all();
     freed_count = 0;
   }
-  VexaThreadHazardPointers* hp_;
+  VexaHazardPointers* hp_;
 };
 
 TEST_F(HazardPointerTest, UnprotectedPointerIsFreedAtOnceProtectedOneIsQueued) {
@@ -75,7 +75,7 @@ TEST_F(HazardPointerTest, OtherThreadsSlotsProtect) {
   int target;
   std::atomic<int> stage{0};
   std::thread holder([&] {
-    VexaThreadHazardPointers* hp = vexa_test::attach_hazard_pointers();
+    VexaHazardPointers* hp = vexa_test::attach_hazard_pointers();
     vexa_hazard_pointer_set(hp, 0, &target);
     stage = 1;
     while (stage != 2) std::this_thread::yield();

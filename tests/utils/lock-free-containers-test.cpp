@@ -52,7 +52,7 @@ struct SetNode {
 std::vector<void*> freed_nodes;
 void record_free(void* p) { freed_nodes.push_back(p); }
 
-std::vector<uintptr_t> keys_of(VexaLinkedListSet* set, VexaThreadHazardPointers* hp) {
+std::vector<uintptr_t> keys_of(VexaLinkedListSet* set, VexaHazardPointers* hp) {
   std::vector<uintptr_t> keys;
   vexa_lls_foreach_safe(set, hp, [&](VexaLinkedListSetNode* n) {
     keys.push_back(n->key);
@@ -62,7 +62,7 @@ std::vector<uintptr_t> keys_of(VexaLinkedListSet* set, VexaThreadHazardPointers*
 }
 
 TEST(LinkedListSet, KeepsKeysOrderedAndUnique) {
-  VexaThreadHazardPointers* hp = vexa_test::attach_hazard_pointers();
+  VexaHazardPointers* hp = vexa_test::attach_hazard_pointers();
   VexaLinkedListSet set;
   vexa_lls_init(&set, record_free);
   SetNode nodes[6];
@@ -89,7 +89,7 @@ TEST(LinkedListSet, KeepsKeysOrderedAndUnique) {
 }
 
 TEST(LinkedListSet, IterationCanStopEarly) {
-  VexaThreadHazardPointers* hp = vexa_test::attach_hazard_pointers();
+  VexaHazardPointers* hp = vexa_test::attach_hazard_pointers();
   VexaLinkedListSet set;
   vexa_lls_init(&set, nullptr);
   SetNode nodes[4];

@@ -11,7 +11,7 @@
 namespace vexa_test {
 
 // Initialises hazard pointers (once) and gives the calling thread a small id.
-inline VexaThreadHazardPointers* attach_hazard_pointers() {
+inline VexaHazardPointers* attach_hazard_pointers() {
   vexa_thread_smr_init();
   vexa_thread_info_register_small_id();
   return vexa_hazard_pointer_get();

@@ -40,7 +40,7 @@ bool listed(pthread_t id) {
 // first use: two of them at once hold distinct records under distinct ids.
 TEST_F(ThreadRegistry, UnknownThreadsTakeHazardPointersOfTheirOwn) {
   std::atomic<int> arrived{0};
-  VexaThreadHazardPointers* records[2] = {};
+  VexaHazardPointers* records[2] = {};
   int32_t ids[2] = {-1, -1};
   auto body = [&](int i) {
     EXPECT_EQ(vexa_thread_info_get_small_id(), -1);

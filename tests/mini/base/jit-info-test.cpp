@@ -173,7 +173,7 @@ TEST_F(JitInfoTable, RecordRemovedUnderARetiredSnapshotWaitsForIt) {
   vexa_thread_hazardous_try_free_all();
   int others = vexa_jit_info_table_pending_frees();
   // A reader holds the current snapshot while a writer replaces it.
-  VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+  VexaHazardPointers* hp = vexa_hazard_pointer_get();
   VexaJitInfoTable* old_table = t.table();
   vexa_hazard_pointer_set(hp, 0, old_table);
   t.add(at(64), 0x10);

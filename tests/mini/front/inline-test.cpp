@@ -90,7 +90,7 @@ TEST(FrontInline, ARecordedFailureRefusesInlining) {
   ASSERT_NE(two, nullptr);
   VexaCompile cfg{};
   EXPECT_EQ(vexa_method_check_inlining(&cfg, two), 1);
-  cfg.exception_type = VEXA_EXCEPTION_TYPE_LOAD;
+  cfg.exception_type = VEXA_EXCEPTION_CLASS_LOAD;
   EXPECT_EQ(vexa_method_check_inlining(&cfg, two), 0);
   cfg.exception_type = VEXA_EXCEPTION_NONE;
   cfg.inline_depth = 11;

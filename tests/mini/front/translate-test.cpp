@@ -134,7 +134,7 @@ TEST(FrontTranslate, ASingleRetMakesEntryExitInitAndCodeBlocks) {
 TEST(FrontTranslate, AConstrainedClassThatCannotLoadFailsWithItsKind) {
   jitfront::Result r = translate("basics", "Front.Basics::ConstrainedMissing");
   EXPECT_EQ(r.rc, -1);
-  EXPECT_EQ(r.exception_type, VEXA_EXCEPTION_TYPE_LOAD);
+  EXPECT_EQ(r.exception_type, VEXA_EXCEPTION_CLASS_LOAD);
 }
 
 // A type-load failure inside the ldloca + initobj fusion ends the
@@ -143,7 +143,7 @@ TEST(FrontTranslate, AConstrainedClassThatCannotLoadFailsWithItsKind) {
 TEST(FrontTranslate, AFailureInTheInitobjFusionEndsTheTranslation) {
   jitfront::Result r = translate("basics", "Front.Basics::InitMissingThenCall");
   EXPECT_EQ(r.rc, -1);
-  EXPECT_EQ(r.exception_type, VEXA_EXCEPTION_TYPE_LOAD);
+  EXPECT_EQ(r.exception_type, VEXA_EXCEPTION_CLASS_LOAD);
   EXPECT_EQ(r.dump.find("Ret42"), std::string::npos) << r.dump;
 }
 

@@ -26,7 +26,7 @@ TEST(HazardFreeQueueStress, ProtectedItemsSurviveConcurrentDrains) {
   std::atomic<int> producers_done{0};
   std::atomic<bool> holder_ready{false}, release{false};
   vexa_stress::run_threads(1 + kProducers + kDrainers, [&](int t) {
-    VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+    VexaHazardPointers* hp = vexa_hazard_pointer_get();
     if (t == 0) {  // the holder
       vexa_hazard_pointer_set(hp, 0, &shared_target);
       holder_protects = true;

@@ -34,7 +34,7 @@ TEST(LinkedListSetStress, ConcurrentUpdatesAndWalks) {
   std::atomic<int> writers_done{0};
   std::vector<std::set<uintptr_t>> present(kWriters);
   vexa_stress::run_threads(kWriters + kWalkers, [&](int t) {
-    VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+    VexaHazardPointers* hp = vexa_hazard_pointer_get();
     if (t >= kWriters) {  // walkers and finders
       std::mt19937 rng(t);
       while (writers_done.load() < kWriters) {
@@ -79,7 +79,7 @@ TEST(LinkedListSetStress, ConcurrentUpdatesAndWalks) {
   });
   EXPECT_TRUE(walk_ok.load());
   vexa_thread_info_register_small_id();
-  VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+  VexaHazardPointers* hp = vexa_hazard_pointer_get();
   std::set<uintptr_t> expected, actual;
   for (auto& s : present) expected.insert(s.begin(), s.end());
   vexa_lls_foreach_safe(&set, hp, [&](VexaLinkedListSetNode* n) {
