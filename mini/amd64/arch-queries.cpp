@@ -16,9 +16,9 @@
 #include "mini/amd64/arch-services.h"
 #include "mini/amd64/exceptions.h"
 #include "mini/ir/ir-services.h"
+#include "metadata/marshal/jit-icall-registration.h"
 #include "metadata/services/jit-icall-ids.h"
 #include "mini/base/optimization-flags.h"
-#include "mini/engine/seams/jit-icall.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ extern "C" void vexa_arch_flush_register_windows(void) {}
 extern "C" void vexa_arch_finish_init(void) {}
 
 extern "C" void vexa_arch_register_lowlevel_calls(void) {
-  vexa_register_jit_icall_info(vexa_find_jit_icall_info(VEXA_JIT_ICALL_vexa_amd64_throw_exception),
-                               reinterpret_cast<const void*>(&vexa_amd64_throw_exception), "vexa_amd64_throw_exception",
-                               vexa_icall_sig_void, 1, "vexa_amd64_throw_exception");
+  vexa_marshal_register_jit_icall(VEXA_JIT_ICALL_vexa_amd64_throw_exception,
+                                  reinterpret_cast<const void*>(&vexa_amd64_throw_exception),
+                                  "vexa_amd64_throw_exception", 1);
 }
