@@ -73,9 +73,9 @@
 
   .class public sequential ansi sealed beforefieldinit GCHandle extends System.ValueType {
     .field private native int _handle
-    .method private static native int InternalAlloc(object 'value', valuetype System.Runtime.InteropServices.GCHandleType 'type') cil managed internalcall {}
+    .method assembly static native int InternalAlloc(object 'value', valuetype System.Runtime.InteropServices.GCHandleType 'type') cil managed internalcall {}
     .method private static void InternalFree(native int handle) cil managed internalcall {}
-    .method private static object InternalGet(native int handle) cil managed internalcall {}
+    .method assembly static object InternalGet(native int handle) cil managed internalcall {}
     .method private static void InternalSet(native int handle, object 'value') cil managed internalcall {}
   }
 }

@@ -28,6 +28,10 @@
     .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
     .method public hidebysig newslot virtual instance void Invoke(object sender, !TEventArgs e) runtime managed { }
   }
+  .class public auto ansi sealed serializable 'Func`3'<-T1, -T2, +TResult> extends System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed { }
+    .method public hidebysig newslot virtual instance !TResult Invoke(!T1 arg1, !T2 arg2) runtime managed { }
+  }
   .class public sealed auto ansi beforefieldinit ThreadStaticAttribute extends System.Attribute {
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
       ldarg.0

@@ -386,6 +386,13 @@
       ret
     }
     .method assembly hidebysig static string FastAllocateString(int32 length) cil managed internalcall {}
+    .method public hidebysig static string Concat(string str0, string str1) cil managed {
+      ldarg.0
+      ldarg.1
+      ldnull
+      call string System.String::Concat(string, string, string)
+      ret
+    }
     // The three texts one after the other; a null text adds nothing. The
     // runtime's own messages are built with it.
     .method assembly hidebysig static string Concat(string a, string b, string c) cil managed {

@@ -10,6 +10,131 @@
       call instance void System.Object::.ctor()
       ret
     }
+    // The Resolving event's handlers (null while nobody listens).
+    .field private class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly> _resolving
+    .field private static class System.Runtime.Loader.AssemblyLoadContext s_default
+
+    // Binds the new object to a native load context (the runtime's default
+    // one when isDefault is set).
+    .method private hidebysig specialname rtspecialname instance void .ctor(bool isDefault) cil managed {
+      ldarg.0
+      call instance void System.Object::.ctor()
+      ldarg.0
+      ldarg.0
+      ldc.i4.2
+      call native int System.Runtime.InteropServices.GCHandle::InternalAlloc(object, valuetype System.Runtime.InteropServices.GCHandleType)
+      ldc.i4.0
+      conv.i
+      ldarg.1
+      ldc.i4.0
+      call native int System.Runtime.Loader.AssemblyLoadContext::InternalInitializeNativeALC(native int, native int, bool, bool)
+      stfld native int System.Runtime.Loader.AssemblyLoadContext::_nativeAssemblyLoadContext
+      ret
+    }
+    .method private hidebysig static native int
+            InternalInitializeNativeALC(native int thisHandlePtr, native int pName, bool representsTPALoadContext,
+                                        bool isCollectible) cil managed internalcall {}
+    .method private hidebysig static class System.Reflection.Assembly
+            InternalLoadFile(native int nativeAssemblyLoadContext, string assemblyFile,
+                             valuetype System.Threading.StackCrawlMark& stackMark) cil managed internalcall {}
+
+    // The context of the application's own assemblies, made on first use.
+    .method public hidebysig specialname static class System.Runtime.Loader.AssemblyLoadContext get_Default() cil managed {
+      ldsfld class System.Runtime.Loader.AssemblyLoadContext System.Runtime.Loader.AssemblyLoadContext::s_default
+      brtrue.s MADE
+      ldc.i4.1
+      newobj instance void System.Runtime.Loader.AssemblyLoadContext::.ctor(bool)
+      stsfld class System.Runtime.Loader.AssemblyLoadContext System.Runtime.Loader.AssemblyLoadContext::s_default
+    MADE:
+      ldsfld class System.Runtime.Loader.AssemblyLoadContext System.Runtime.Loader.AssemblyLoadContext::s_default
+      ret
+    }
+    .property class System.Runtime.Loader.AssemblyLoadContext Default() {
+      .get class System.Runtime.Loader.AssemblyLoadContext System.Runtime.Loader.AssemblyLoadContext::get_Default()
+    }
+
+    // Loads the assembly file at an absolute path into this context.
+    .method public hidebysig reqsecobj instance class System.Reflection.Assembly LoadFromAssemblyPath(string assemblyPath) cil managed noinlining {
+      .locals init (valuetype System.Threading.StackCrawlMark mark)
+      ldc.i4.1
+      stloc.0
+      ldarg.0
+      ldfld native int System.Runtime.Loader.AssemblyLoadContext::_nativeAssemblyLoadContext
+      ldarg.1
+      ldloca.s mark
+      call class System.Reflection.Assembly System.Runtime.Loader.AssemblyLoadContext::InternalLoadFile(native int, string, valuetype System.Threading.StackCrawlMark&)
+      ret
+    }
+
+    .method public hidebysig specialname instance void add_Resolving(class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly> 'value') cil managed {
+      ldarg.0
+      ldarg.0
+      ldfld class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly> System.Runtime.Loader.AssemblyLoadContext::_resolving
+      ldarg.1
+      call class System.Delegate System.Delegate::Combine(class System.Delegate, class System.Delegate)
+      castclass class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly>
+      stfld class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly> System.Runtime.Loader.AssemblyLoadContext::_resolving
+      ret
+    }
+    .method public hidebysig specialname instance void remove_Resolving(class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly> 'value') cil managed {
+      ldarg.0
+      ldarg.0
+      ldfld class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly> System.Runtime.Loader.AssemblyLoadContext::_resolving
+      ldarg.1
+      call class System.Delegate System.Delegate::Remove(class System.Delegate, class System.Delegate)
+      castclass class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly>
+      stfld class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly> System.Runtime.Loader.AssemblyLoadContext::_resolving
+      ret
+    }
+    // Raised when an assembly is found nowhere else; a handler returns the
+    // assembly or null.
+    .event class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly> Resolving {
+      .addon instance void System.Runtime.Loader.AssemblyLoadContext::add_Resolving(class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly>)
+      .removeon instance void System.Runtime.Loader.AssemblyLoadContext::remove_Resolving(class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly>)
+    }
+
+    // The simple name of a display name: the text before the first ','.
+    .method private hidebysig static string SimpleName(string displayName) cil managed {
+      .locals init (int32 n, char[] chars, int32 i)
+    FIND:
+      ldloc.0
+      ldarg.0
+      callvirt instance int32 System.String::get_Length()
+      bge.s FOUND
+      ldarg.0
+      ldloc.0
+      callvirt instance char System.String::get_Chars(int32)
+      ldc.i4.s 44
+      beq.s FOUND
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+      br.s FIND
+    FOUND:
+      ldloc.0
+      newarr System.Char
+      stloc.1
+    COPY:
+      ldloc.2
+      ldloc.0
+      bge.s COPIED
+      ldloc.1
+      ldloc.2
+      ldarg.0
+      ldloc.2
+      callvirt instance char System.String::get_Chars(int32)
+      stelem.i2
+      ldloc.2
+      ldc.i4.1
+      add
+      stloc.2
+      br.s COPY
+    COPIED:
+      ldloc.1
+      newobj instance void System.String::.ctor(char[])
+      ret
+    }
     .method private hidebysig static class System.Reflection.Assembly
             OnAssemblyResolve(class System.Reflection.Assembly requestingAssembly, string assemblyFullName) cil managed {
       ldnull
@@ -30,8 +155,41 @@
       ldnull
       ret
     }
+    // The Resolving event of the context behind the handle (0: the default
+    // context), with the wanted name; null when nobody listens.
     .method private hidebysig static class System.Reflection.Assembly
             VexaResolveUsingResolvingEvent(native int gchAssemblyLoadContext, string assemblyName) cil managed {
+      .locals init (class System.Runtime.Loader.AssemblyLoadContext context, class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly> handlers,
+                    class System.Reflection.AssemblyName name)
+      ldarg.0
+      brtrue.s OTHER
+      call class System.Runtime.Loader.AssemblyLoadContext System.Runtime.Loader.AssemblyLoadContext::get_Default()
+      br.s KNOWN
+    OTHER:
+      ldarg.0
+      call object System.Runtime.InteropServices.GCHandle::InternalGet(native int)
+      isinst System.Runtime.Loader.AssemblyLoadContext
+    KNOWN:
+      stloc.0
+      ldloc.0
+      brfalse.s NONE
+      ldloc.0
+      ldfld class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly> System.Runtime.Loader.AssemblyLoadContext::_resolving
+      stloc.1
+      ldloc.1
+      brfalse.s NONE
+      newobj instance void System.Reflection.AssemblyName::.ctor()
+      stloc.2
+      ldloc.2
+      ldarg.1
+      call string System.Runtime.Loader.AssemblyLoadContext::SimpleName(string)
+      callvirt instance void System.Reflection.AssemblyName::set_Name(string)
+      ldloc.1
+      ldloc.0
+      ldloc.2
+      callvirt instance !2 class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly>::Invoke(!0, !1)
+      ret
+    NONE:
       ldnull
       ret
     }

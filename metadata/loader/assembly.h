@@ -12,8 +12,8 @@
 // path component before it becomes part of a path.
 //
 // Steps that run managed code (resolving events, the application base,
-// load-context callbacks) go through the managed-call table installed by the
-// execution layer; without it they find nothing.
+// load-context callbacks) go through the managed-call table that runtime
+// start-up installs; without it they find nothing.
 #pragma once
 
 #include <stdbool.h>
@@ -81,7 +81,7 @@ typedef VexaAssembly* (*VexaAssemblySearchFuncV2)(VexaAssemblyLoadContext* alc, 
 typedef void (*VexaAssemblyLoadFuncV2)(VexaAssemblyLoadContext* alc, VexaAssembly* assembly, void* user_data,
                                        VexaError* error);
 
-// The managed side of loading, installed by the execution layer. Every
+// The managed side of loading, installed by runtime start-up. Every
 // callback may be null; a null table (or no-exec mode) makes every managed
 // step find nothing.
 enum {

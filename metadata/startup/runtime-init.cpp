@@ -11,6 +11,7 @@
 // object with a destructor lives on a path that may raise a managed
 // exception.
 #include "metadata/startup/runtime-init.h"
+#include "metadata/startup/assembly-managed-calls.h"
 
 #include <atomic>
 
@@ -166,6 +167,8 @@ void vexa_runtime_init_checked(VexaDomain* domain, VexaThreadStartCB start_cb, V
   vexa_install_assembly_search_hook_v2(vexa_domain_assembly_search, nullptr, false, false);
   vexa_install_assembly_search_hook_v2(vexa_domain_assembly_postload_search, nullptr, true, false);
   vexa_install_assembly_load_hook_v2(vexa_domain_fire_assembly_load, nullptr, false);
+  // What those hooks and the probing order run of managed code.
+  vexa_install_assembly_managed_calls(vexa_runtime_assembly_managed_calls());
 
   vexa_thread_init(start_cb, attach_cb);
 
