@@ -12,6 +12,8 @@
 // exception.
 #include "metadata/startup/runtime-init.h"
 #include "metadata/startup/assembly-managed-calls.h"
+#include "metadata/startup/entry-point.h"
+#include "metadata/threads/unhandled-exception-report.h"
 
 #include <atomic>
 
@@ -171,6 +173,8 @@ void vexa_runtime_init_checked(VexaDomain* domain, VexaThreadStartCB start_cb, V
   vexa_install_assembly_managed_calls(vexa_runtime_assembly_managed_calls());
 
   vexa_thread_init(start_cb, attach_cb);
+  // Exceptions escaping a finaliser are reported as the entry point's are.
+  vexa_thread_set_unhandled_exception_report(vexa_unhandled_exception_internal);
 
   if (!vexa_runtime_get_no_exec()) {
     VexaObject* obj = vexa_object_new_pinned(vexa_defaults.object_class, error);

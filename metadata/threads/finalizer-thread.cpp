@@ -28,6 +28,7 @@
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/sgen-client.h"
 #include "metadata/objects/type-initializer.h"
+#include "metadata/threads/unhandled-exception-report.h"
 #include "metadata/services/startup-services.h"
 #include "metadata/threads/exiting-threads.h"
 #include "metadata/threads/finalizer-handshake.h"
@@ -136,7 +137,7 @@ void vexa_gc_run_finalize(VexaObject* obj, void*) {
   VexaObject* exc = invoke_finalizer(obj, klass, &error);
   if (!exc && !is_ok(&error)) exc = vexa_error_convert_to_exception(&error);
   vexa_stack_mark_pop(nullptr, &mark);
-  if (exc) vexa_invoke_unhandled_exception_hook(exc);
+  if (exc) vexa_thread_internal_unhandled_exception(exc);
 }
 
 void vexa_object_register_finalizer(VexaObject* obj) {
