@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "metadata/objects/handles.h"
+#include "metadata/threads/thread-attach.h"
 #include "mini/engine/seams/jit-thread-state.h"
 #include "runtime/bridge/exception-marshalling-seam.h"
 #include "runtime/bridge/identity-internal.h"
@@ -72,7 +73,15 @@ id tavrine_retain_trampoline(id self, SEL sel) {
 
 void tavrine_release_trampoline(id self, SEL sel) {
   pthread_mutex_lock(&refcount_mutex);
-  if (retain_count(self) == 2 && tavrine_has_managed_ref_safe(self)) tavrine_switch_gchandle(self, true);
+  if (retain_count(self) == 2 && tavrine_has_managed_ref_safe(self)) {
+    tavrine_switch_gchandle(self, true);
+    pthread_mutex_unlock(&refcount_mutex);
+    send_inherited<void>(self, sel, bridge::as_imp(&tavrine_release_trampoline));
+    // A release from a thread's last autorelease-pool drain: the thread
+    // does not come back to managed code.
+    vexa_thread_detach_if_exiting();
+    return;
+  }
   pthread_mutex_unlock(&refcount_mutex);
   send_inherited<void>(self, sel, bridge::as_imp(&tavrine_release_trampoline));
 }
@@ -126,5 +135,6 @@ void tavrine_notify_dealloc(id native_object, VexaGCHandle handle) {
   tavrine_unregister_nsobject(native_object, handle, &exception);
   tavrine_free_gchandle(native_object, handle);
   tavrine_process_managed_exception_gchandle(exception);
+  vexa_thread_detach_if_exiting();
 }
 }
