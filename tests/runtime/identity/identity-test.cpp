@@ -19,10 +19,12 @@
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/string-convert.h"
+#include "metadata/threads/thread-globals.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "platform/autorelease-pool.h"
 #include "platform/objc/objc-runtime.h"
 #include "runtime/bridge/identity-internal.h"
@@ -30,6 +32,7 @@
 #include "runtime/bridge/managed-callbacks.h"
 #include "runtime/bridge/object-identity.h"
 #include "sgen/sgen-public.h"
+#include "utils/thread-info.h"
 #include "utils/type-system-names.h"
 
 namespace {
@@ -485,6 +488,35 @@ TEST(Identity, TogglePeersSurviveWhileNativeCodeHoldsTheObject) {
   objc_release(native);
   EXPECT_EQ(static_int("ObjCRuntime", "Runtime", "Unregistered"), unregistered + 1);
   vexa_gchandle_free(watch);
+}
+
+// A thread that left the runtime once is exiting for the rest of its life
+// (as while its thread-local data is torn down); when it is attached again
+// and a release makes the handle weak, the release detaches it, since it
+// will not return to managed code. A running thread stays attached.
+TEST(Identity, AReleaseThatWeakensTheHandleDetachesAnExitingThread) {
+  struct Case {
+    bool exiting;
+    bool attached_after;
+  };
+  const Case cases[] = {{false, true}, {true, false}};
+  for (const Case& c : cases) {
+    id native = new_tied_native();
+    objc_retain(native);  // native code's reference beside the managed side's
+    bool attached_after = true;
+    std::thread([&] {
+      vexa_jit_thread_attach(nullptr);
+      if (c.exiting) {
+        vexa_thread_info_detach();
+        vexa_jit_thread_attach(nullptr);
+      }
+      objc_release(native);
+      attached_after = vexa_thread_internal_current() != nullptr;
+    }).join();
+    EXPECT_EQ(attached_after, c.attached_after) << c.exiting;
+    EXPECT_TRUE(is_weak(handle_of(native))) << c.exiting;
+    release_fully(native);
+  }
 }
 
 // Retains and releases from several threads at once: however the switches
