@@ -474,6 +474,12 @@ VexaGenericParam* mini_shared_gparam_parent(VexaGenericParam* param) {
 
 VexaMethod* mini_get_shared_method_full(VexaMethod* method, int mode, VexaError* error) {
   error_init(error);
+  // A synchronized wrapper shares as the wrapper of its method's shared form.
+  if (vexa_method_wrapper_type(method) == VEXA_WRAPPER_SYNCHRONIZED) {
+    VexaMethod* wrapped = vexa_marshal_method_from_wrapper(method);
+    VexaMethod* shared = wrapped ? mini_get_shared_method_full(wrapped, mode, error) : nullptr;
+    return shared ? vexa_marshal_get_synchronized_wrapper(shared) : nullptr;
+  }
   VexaMethod* declaring;
   if ((method->bits & VEXA_METHOD_IS_GENERIC) || is_gtd(method->klass)) {
     declaring = method;
@@ -504,6 +510,19 @@ VexaMethod* mini_get_shared_method_full(VexaMethod* method, int mode, VexaError*
     shared.method_inst = get_shared_inst(actual->method_inst, method_container->context.method_inst, gsharedvt);
   }
   return vexa_class_inflate_generic_method_checked(declaring, &shared, error);
+}
+
+VexaMethod* mini_synchronized_inner_target(VexaMethod* placeholder) {
+  auto* info = static_cast<VexaWrapperInfo*>(vexa_method_get_wrapper_data(placeholder, 1));
+  vexa_assert_text(info && info->subtype == WRAPPER_SUBTYPE_SYNCHRONIZED_INNER,
+                   "winfo->subtype == WRAPPER_SUBTYPE_SYNCHRONIZED_INNER");
+  VexaMethod* target = info->d.method.method;
+  if (!is_inflated(placeholder))
+    return target;
+  VexaError error;
+  VexaMethod* inflated = vexa_class_inflate_generic_method_checked(target, &as_inflated(placeholder)->context, &error);
+  vexa_assert_text(is_ok(&error), "is_ok (error)");
+  return inflated;
 }
 
 VexaMethod* mini_method_to_shared(VexaMethod* method) {

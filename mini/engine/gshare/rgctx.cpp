@@ -146,8 +146,9 @@ VexaMethod* inflate_call_target(VexaMethod* method, VexaGenericContext* context)
   vexa_assert_text(winfo, "winfo");
   vexa_assert_text(winfo->subtype == WRAPPER_SUBTYPE_SYNCHRONIZED_INNER,
                    "winfo->subtype == WRAPPER_SUBTYPE_SYNCHRONIZED_INNER");
-  // No synchronized inner wrapper is ever built, so none reaches a template.
-  vexaeg_g_error("%s", "a gsharedvt call entry names a synchronized inner wrapper, which this runtime never builds");
+  // A synchronized method's inner placeholder: the method it runs,
+  // inflated, wrapped again.
+  return vexa_marshal_get_synchronized_inner_wrapper(inflate_method(mini_synchronized_inner_target(method), context));
 }
 
 // The template datum inflated with the context. Types of the first kinds are
