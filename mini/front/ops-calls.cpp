@@ -453,17 +453,16 @@ static bool translate_call(State& s) {
   if (virtual_ && s.devirt_hint)
     cmethod = s.devirt_hint;
   s.devirt_hint = nullptr;
-  // A synchronized wrapper's call of its own method runs the method's body,
-  // not the wrapper again. Shared code takes the body's code from its
-  // context, which names the method, not its wrapper; other code calls the
-  // inner placeholder, whose compilation yields the body.
+  // A synchronized wrapper's call of its own method runs the method's body
+  // (through the inner placeholder), not the wrapper again. Shared code
+  // reaches the placeholder through its context like any other callee.
   VexaInst* body_rgctx = nullptr;
-  if (vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_SYNCHRONIZED && wraps_method(s.method, cmethod) &&
-      !mini_method_check_context_used(cfg, cmethod)) {
+  if (vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_SYNCHRONIZED && wraps_method(s.method, cmethod)) {
     VexaMethod* inner = vexa_marshal_get_synchronized_inner_wrapper(cmethod);
-    // The placeholder of a generic method is made for the instance, so
+    // The placeholder of a generic method is made for the instance, so it
     // cannot stand for a shared body: the body's context is passed here.
-    if (vexa_method_has_bit(cmethod, VEXA_METHOD_IS_INFLATED) && !vexa_method_has_bit(inner, VEXA_METHOD_IS_INFLATED))
+    if (vexa_method_has_bit(cmethod, VEXA_METHOD_IS_INFLATED) && !vexa_method_has_bit(inner, VEXA_METHOD_IS_INFLATED) &&
+        !mini_method_check_context_used(cfg, cmethod))
       body_rgctx = emit_get_rgctx_method(cfg, 0, cmethod, VEXA_RGCTX_INFO_METHOD_RGCTX);
     cmethod = inner;
   }

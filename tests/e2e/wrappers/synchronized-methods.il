@@ -8,7 +8,8 @@
 // synchronized method of a generic class, for a reference-type and a
 // value-type instantiation (whose body is gsharedvt code under
 // --optimize=gsharedvt); a static one locks its instance's type object, and a
-// synchronized generic method locks its class's.
+// synchronized generic method locks its class's. Shared code calling a
+// synchronized method of its instantiation takes the lock too.
 // rows: plain gc-debug no-inline gsharedvt
 // expect-exit: 0
 // expect-stdout: instance exact
@@ -22,6 +23,8 @@
 // expect-stdout: generic static over int32 ok
 // expect-stdout: generic method over string ok
 // expect-stdout: generic method over int32 ok
+// expect-stdout: from shared code over string ok
+// expect-stdout: from shared code over int32 ok
 .assembly extern System.Private.CoreLib {}
 .assembly SynchronizedMethods {}
 .class public auto ansi beforefieldinit Counter extends [System.Private.CoreLib]System.Object {
@@ -246,6 +249,15 @@
     ret
   }
 
+  // Swaps through shared code (for a reference type U, and for any U under
+  // --optimize=gsharedvt): the call's target comes from the generic context.
+  .method public hidebysig static !!U SwapShared<U>(class 'Holder`1'<!!U> h, !!U v) cil managed noinlining {
+    ldarg.0
+    ldarg.1
+    callvirt instance !0 class 'Holder`1'<!!U>::Swap(!0)
+    ret
+  }
+
   .method public hidebysig static int32 Main(string[] args) cil managed {
     .entrypoint
     .locals init (class Counter c, int32 bad)
@@ -345,6 +357,28 @@
     ldc.i4.s 9
     ceq
     ldstr "generic method over int32"
+    call void Program::Check(bool, string)
+    newobj instance void class 'Holder`1'<string>::.ctor()
+    dup
+    ldstr "three"
+    call !!0 Program::SwapShared<string>(class 'Holder`1'<!!0>, !!0)
+    pop
+    ldstr "four"
+    call !!0 Program::SwapShared<string>(class 'Holder`1'<!!0>, !!0)
+    ldstr "three"
+    call bool [System.Private.CoreLib]System.String::Equals(string, string)
+    ldstr "from shared code over string"
+    call void Program::Check(bool, string)
+    newobj instance void class 'Holder`1'<int32>::.ctor()
+    dup
+    ldc.i4.3
+    call !!0 Program::SwapShared<int32>(class 'Holder`1'<!!0>, !!0)
+    pop
+    ldc.i4.4
+    call !!0 Program::SwapShared<int32>(class 'Holder`1'<!!0>, !!0)
+    ldc.i4.3
+    ceq
+    ldstr "from shared code over int32"
     call void Program::Check(bool, string)
     ldc.i4.0
     ret
