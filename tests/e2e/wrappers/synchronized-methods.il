@@ -235,13 +235,18 @@
     ret
   }
 
-  // Answers v while the lock of Program's type object is held, else the default.
-  .method public hidebysig static !!U Echo<U>(!!U v) cil managed synchronized {
+  // Answers v while the lock of Program's type object is held and the body
+  // knows its instantiation (typeof(U) is `expected`), else the default.
+  .method public hidebysig static !!U Echo<U>(!!U v, class [System.Private.CoreLib]System.Type expected) cil managed synchronized {
     .locals init (!!U none)
     ldtoken Program
     call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
     call int32 Program::NotOwned(object)
     brtrue.s unlocked
+    ldtoken !!U
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ldarg.1
+    bne.un.s unlocked
     ldarg.0
     ret
   unlocked:
@@ -347,13 +352,17 @@
     ldstr "generic static over int32"
     call void Program::Check(bool, string)
     ldstr "e"
-    call !!0 Program::Echo<string>(!!0)
+    ldtoken string
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call !!0 Program::Echo<string>(!!0, class [System.Private.CoreLib]System.Type)
     ldstr "e"
     call bool [System.Private.CoreLib]System.String::Equals(string, string)
     ldstr "generic method over string"
     call void Program::Check(bool, string)
     ldc.i4.s 9
-    call !!0 Program::Echo<int32>(!!0)
+    ldtoken [System.Private.CoreLib]System.Int32
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call !!0 Program::Echo<int32>(!!0, class [System.Private.CoreLib]System.Type)
     ldc.i4.s 9
     ceq
     ldstr "generic method over int32"
