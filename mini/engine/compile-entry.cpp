@@ -46,6 +46,7 @@
 #include "mini/engine/seams/delegate-trampoline.h"
 #include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/gshare/generic-sharing.h"
+#include "mini/engine/seams/trampolines.h"
 #include "mini/engine/gshare/gsharedvt-wrappers.h"
 #include "mini/engine/icall-wrappers.h"
 #include "mini/engine/seams/jit-icall.h"

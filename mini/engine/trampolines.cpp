@@ -416,6 +416,19 @@ void* vexa_vcall_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t*) 
   return addr;
 }
 
+VexaMethod* mini_synchronized_inner_target(VexaMethod* placeholder) {
+  VexaWrapperInfo* info = wrapper_info(placeholder);
+  vexa_assert_text(info && info->subtype == WRAPPER_SUBTYPE_SYNCHRONIZED_INNER,
+                   "winfo->subtype == WRAPPER_SUBTYPE_SYNCHRONIZED_INNER");
+  VexaMethod* target = info->d.method.method;
+  if (!vexa_method_has_bit(placeholder, VEXA_METHOD_IS_INFLATED))
+    return target;
+  VexaError error;
+  VexaMethod* inflated = vexa_class_inflate_generic_method_checked(target, vexa_method_get_context(placeholder), &error);
+  vexa_assert_text(is_ok(&error), "is_ok (error)");
+  return inflated;
+}
+
 void* mini_add_method_trampoline(VexaMethod* m, void* compiled_method, int add_static_rgctx_tramp,
                                  int add_unbox_tramp) {
   void* addr = compiled_method;

@@ -512,19 +512,6 @@ VexaMethod* mini_get_shared_method_full(VexaMethod* method, int mode, VexaError*
   return vexa_class_inflate_generic_method_checked(declaring, &shared, error);
 }
 
-VexaMethod* mini_synchronized_inner_target(VexaMethod* placeholder) {
-  auto* info = static_cast<VexaWrapperInfo*>(vexa_method_get_wrapper_data(placeholder, 1));
-  vexa_assert_text(info && info->subtype == WRAPPER_SUBTYPE_SYNCHRONIZED_INNER,
-                   "winfo->subtype == WRAPPER_SUBTYPE_SYNCHRONIZED_INNER");
-  VexaMethod* target = info->d.method.method;
-  if (!is_inflated(placeholder))
-    return target;
-  VexaError error;
-  VexaMethod* inflated = vexa_class_inflate_generic_method_checked(target, &as_inflated(placeholder)->context, &error);
-  vexa_assert_text(is_ok(&error), "is_ok (error)");
-  return inflated;
-}
-
 VexaMethod* mini_method_to_shared(VexaMethod* method) {
   if (!is_inflated(method) && !(vexa_method_wrapper_type(method) == VEXA_WRAPPER_NONE && is_gtd(method->klass)))
     return nullptr;

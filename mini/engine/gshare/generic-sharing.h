@@ -43,9 +43,6 @@ int vexa_generic_context_is_sharable_full(VexaGenericContext* context, int allow
 // Shared methods and shared type parameters (mode bit 0: gsharedvt).
 VexaMethod* mini_get_shared_method_full(VexaMethod* method, int mode, VexaError* error);
 VexaMethod* mini_method_to_shared(VexaMethod* method);
-// The method whose body a synchronized method's inner placeholder runs
-// (inflated as the placeholder is).
-VexaMethod* mini_synchronized_inner_target(VexaMethod* placeholder);
 VexaType* mini_get_shared_gparam(VexaType* t, VexaType* constraint);
 // The definition's parameter a shared type parameter was copied from (null
 // for any other parameter).
