@@ -40,6 +40,12 @@ int mini_type_to_stind(VexaCompile* cfg, VexaType* type);
 // anything else the call itself.
 VexaInst* vexa_emit_widen_call_res(VexaCompile* cfg, VexaInst* call, VexaMethodSignature* sig);
 
+// The exact class of what a call of `method` returns, when the core library
+// fixes it (the comparer `EqualityComparer<T>.Default` gives for a T
+// equatable to itself), so that calls on the result are devirtualised; else
+// null.
+VexaClass* mini_handle_call_res_devirt(VexaMethod* method);
+
 // Whether `method` may be inlined into this compile now.
 int vexa_method_check_inlining(VexaCompile* cfg, VexaMethod* method);
 // Records an inline failure (kind 15) with its reason.
