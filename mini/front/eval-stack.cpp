@@ -15,6 +15,7 @@
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
 #include "mini/front/front-internal.h"
+#include "mini/ir/engine-services.h"
 
 namespace vexa_front {
 
@@ -196,6 +197,69 @@ int stloc_coerce(VexaType* type) {
 }
 
 extern "C" int vexa_type_to_stloc_coerce(VexaType* type) { return stloc_coerce(type); }
+
+namespace {
+
+// The indirect store of `type`, enums by their base type and generic
+// instances by their definition; -1 for void, type variables, sentinels and
+// codes outside ECMA-335's set. The unwrapping is bounded: an enum whose
+// base type leads back to itself must not loop.
+int stind_of(VexaType* type) {
+  for (int step = 0; step < 8; step++) {
+    if (vexa_type_is_byref_internal(type)) {
+      VexaType target = *type;
+      target.byref__ = 0;
+      return vexa_type_is_reference(&target) ? CEE_STIND_REF : CEE_STIND_I;
+    }
+    switch (type->type) {
+      case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_I1: case VEXA_TYPE_U1: return CEE_STIND_I1;
+      case VEXA_TYPE_CHAR: case VEXA_TYPE_I2: case VEXA_TYPE_U2: return CEE_STIND_I2;
+      case VEXA_TYPE_I4: case VEXA_TYPE_U4: return CEE_STIND_I4;
+      case VEXA_TYPE_I8: case VEXA_TYPE_U8: return CEE_STIND_I8;
+      case VEXA_TYPE_R4: return CEE_STIND_R4;
+      case VEXA_TYPE_R8: return CEE_STIND_R8;
+      case VEXA_TYPE_STRING: case VEXA_TYPE_CLASS: case VEXA_TYPE_ARRAY: case VEXA_TYPE_OBJECT:
+      case VEXA_TYPE_SZARRAY:
+        return CEE_STIND_REF;
+      case VEXA_TYPE_PTR: case VEXA_TYPE_I: case VEXA_TYPE_U: case VEXA_TYPE_FNPTR: return CEE_STIND_I;
+      case VEXA_TYPE_TYPEDBYREF: return CEE_STOBJ;
+      case VEXA_TYPE_VALUETYPE: {
+        if (!type->data.klass)
+          return -1;
+        VexaType* base = vexa_class_enum_basetype_internal(type->data.klass);
+        if (!base)
+          return CEE_STOBJ;
+        type = base;
+        break;
+      }
+      case VEXA_TYPE_GENERICINST:
+        if (!type->data.generic_class || !type->data.generic_class->container_class)
+          return -1;
+        type = m_class_get_byval_arg(type->data.generic_class->container_class);
+        break;
+      default:
+        return -1;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+extern "C" int mini_type_to_stind(VexaCompile* cfg, VexaType* type) {
+  bool type_var = type->type == VEXA_TYPE_VAR || type->type == VEXA_TYPE_MVAR;
+  // Shared code stores a type variable shared over value types as a value of
+  // its instantiation's size.
+  if (cfg->gshared && type_var && !vexa_type_is_byref_internal(type) && mini_type_var_is_vt(type))
+    return CEE_STOBJ;
+  int op = stind_of(type);
+  if (op < 0) {
+    char* text = vexaeg_g_strdup_printf("no store for a value of type 0x%02x", type->type);
+    vexa_cfg_set_exception_invalid_program(cfg, text);
+    vexaeg_g_free(text);
+  }
+  return op;
+}
 
 namespace {
 

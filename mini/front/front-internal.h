@@ -481,6 +481,12 @@ VexaInst* mini_handle_enum_has_flag(State& s, VexaClass* klass, VexaInst* addres
 // that implementation becomes the call's devirtualisation hint
 // (devirt-hint.cpp).
 void set_devirt_hint(State& s, VexaType* arg_type);
+// The result of a call of `cmethod`, marked with its exact class when the
+// core library fixes it (a `typed_objref`), else `result` itself.
+VexaInst* type_call_result(State& s, VexaMethod* cmethod, VexaInst* result);
+// The implementation of `cmethod` in the exact class of a receiver marked by
+// `type_call_result`, or null.
+VexaMethod* typed_receiver_target(VexaInst* receiver, VexaMethod* cmethod);
 // `newobj` of a core-library exception with at most two string arguments
 // in a throwing block (exception-fast-path.cpp): 1 when made by the runtime
 // call and pushed, 0 when the general path applies, -1 on failure. `args`

@@ -30,10 +30,21 @@ void mini_type_from_op(VexaCompile* cfg, VexaInst* ins, VexaInst* src1, VexaInst
 // (int_conv_to_i1/u1/i2/u2 for the small integer types, enums by their base
 // type), or 0 when none is needed.
 int vexa_type_to_stloc_coerce(VexaType* type);
+// The CIL store opcode of a value of `type` (stind.i1 ... stind.ref, stobj
+// for value types and, in shared code, type variables shared over value
+// types). A type no store exists for fails the compile as invalid IL and
+// answers -1.
+int mini_type_to_stind(VexaCompile* cfg, VexaType* type);
 // The value a call leaves for its signature's result: a small integer
 // (bool and char included) narrowed by a conversion appended after the call,
 // anything else the call itself.
 VexaInst* vexa_emit_widen_call_res(VexaCompile* cfg, VexaInst* call, VexaMethodSignature* sig);
+
+// The exact class of what a call of `method` returns, when the core library
+// fixes it (the comparer `EqualityComparer<T>.Default` gives for a T
+// equatable to itself), so that calls on the result are devirtualised; else
+// null.
+VexaClass* mini_handle_call_res_devirt(VexaMethod* method);
 
 // Whether `method` may be inlined into this compile now.
 int vexa_method_check_inlining(VexaCompile* cfg, VexaMethod* method);

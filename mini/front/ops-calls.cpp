@@ -542,6 +542,15 @@ static bool translate_call(State& s) {
   VexaInst** args = pop_args(s, fsig);
   if (!args)
     return false;
+  // A receiver of a known exact class: its implementation, called directly
+  // after the receiver's null check.
+  if (virtual_ && !constrained) {
+    if (VexaMethod* impl = typed_receiver_target(args[0], cmethod)) {
+      cmethod = impl;
+      virtual_ = false;
+      mini_emit_check_this(cfg, args[0]);
+    }
+  }
   if (gsharedvt_constrained) {
     if (!emit_gsharedvt_constrained_call(s, cmethod, fsig, args))
       return false;
@@ -620,6 +629,8 @@ static bool translate_call(State& s) {
   }
   if (noreturn)
     append(s, vexa_inst_new(cfg, OP_NOT_REACHED));
+  else
+    ins = type_call_result(s, cmethod, ins);
   if (!push_result(s, fsig, ins))
     return false;
   s.constrained_class = nullptr;

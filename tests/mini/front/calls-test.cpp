@@ -6,6 +6,8 @@
 #include "metadata/types/method.h"
 #include "mini/base/debug-options.h"
 #include "mini/front/call-emission.h"
+#include "mini/front/front-internal.h"
+#include "mini/front/method-to-ir.h"
 #include "mini/front/runtime-state.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
@@ -323,8 +325,8 @@ TEST(FrontCalls, EveryFixtureMethodTranslatesToVerifiedIr) {
   for (VexaMethod* m : jitfront::all_methods(image)) {
     std::string name = jitfront::method_name(m);
     if (name == "Front.IShape::Area" || name == "Front.Base::Pick" || name == "Front.Calls::ReadSecret" ||
-        name.rfind("Front.Callback::", 0) == 0)
-      continue;  // no body; an open generic method; an inaccessible field
+        name.rfind("Front.Callback::", 0) == 0 || name.rfind("System.Collections.Generic.", 0) == 0)
+      continue;  // no body; an open generic method or class; an inaccessible field
     for (uint32_t opt : {jitfront::default_opt(), jitfront::default_opt() | VEXA_OPT_INTRINS})
       for (const char* after : {"method-to-ir", "global-vregs"}) {
         jitfront::Options o;
@@ -403,6 +405,44 @@ TEST(FrontRuntimeState, LmfPushAndPop) {
   front_test::expect_golden("calls", "Front.Calls::Add", "LmfAdd", o);
   jitfront::Result plain = calls("Add");
   EXPECT_EQ(count(plain.dump, "vexa_tls_get_lmf_addr_extern"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+VexaMethod* calls_method(const char* name) { return front_test::method("calls", name); }
+
+// A value marked with its exact class takes that class's implementation of a
+// virtual method; an unmarked one has none to offer.
+TEST(FrontCallResultTyping, TypedReceiverNamesTheExactClassImplementation) {
+  VexaMethod* base_get = calls_method("Front.Base::Get");
+  VexaMethod* sealed_get = calls_method("Front.Sealed::Get");
+  ASSERT_TRUE(base_get && sealed_get);
+  VexaInst typed{};
+  typed.opcode = OP_TYPED_OBJREF;
+  typed.klass = sealed_get->klass;
+  EXPECT_EQ(vexa_front::typed_receiver_target(&typed, base_get), sealed_get);
+  typed.klass = base_get->klass;
+  EXPECT_EQ(vexa_front::typed_receiver_target(&typed, base_get), base_get);
+  VexaInst plain = typed;
+  plain.opcode = OP_MOVE;
+  EXPECT_EQ(vexa_front::typed_receiver_target(&plain, base_get), nullptr);
+  EXPECT_EQ(vexa_front::typed_receiver_target(nullptr, base_get), nullptr);
+}
+
+// Only the core library's comparer has a known default: a look-alike in
+// another assembly, and any other method, give the result no exact class,
+// and the call on it stays virtual.
+TEST(FrontCallResultTyping, OnlyTheCoreLibraryComparerHasAnExactDefault) {
+  jitfront::Result r = front_test::translate("calls", "Front.CallResults::SameByDefault");
+  ASSERT_GE(r.rc, 0) << r.message;
+  EXPECT_EQ(count(r.dump, "typed_objref"), 0) << r.dump;
+  EXPECT_EQ(count(r.dump, "call_membase"), 1) << r.dump;
+  VexaMethod* lookalike = calls_method("System.Collections.Generic.EqualityComparer`1::get_Default");
+  ASSERT_NE(lookalike, nullptr);
+  EXPECT_EQ(mini_handle_call_res_devirt(lookalike), nullptr);
+  EXPECT_EQ(mini_handle_call_res_devirt(calls_method("Front.Base::Get")), nullptr);
 }
 
 }  // namespace

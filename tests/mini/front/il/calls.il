@@ -521,3 +521,29 @@
     }
   }
 }
+
+// A comparer class that only looks like the core library's: its default
+// instance gives the call's result no exact class.
+.namespace System.Collections.Generic {
+  .class public abstract auto ansi beforefieldinit 'EqualityComparer`1'<T> extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig static class System.Collections.Generic.'EqualityComparer`1'<!T> get_Default() cil managed {
+      .maxstack 1
+      ldnull
+      ret
+    }
+    .method public hidebysig newslot abstract virtual instance bool Equals(!T x, !T y) cil managed {}
+  }
+}
+
+.namespace Front {
+  .class public auto ansi beforefieldinit CallResults extends [System.Private.CoreLib]System.Object {
+    .method public static bool SameByDefault(int32 a, int32 b) cil managed {
+      .maxstack 3
+      call class System.Collections.Generic.'EqualityComparer`1'<!0> class System.Collections.Generic.'EqualityComparer`1'<int32>::get_Default()
+      ldarg.0
+      ldarg.1
+      callvirt instance bool class System.Collections.Generic.'EqualityComparer`1'<int32>::Equals(!0, !0)
+      ret
+    }
+  }
+}
