@@ -13,6 +13,12 @@
 //   D <- x86_lea B, X             (displacement c)
 //   E <- long_add_imm D, d        =>   E <- x86_lea B, X  (displacement c + d)
 //
+// A LEA whose result only addresses the vector load right after it becomes
+// that load's memory operand:
+//
+//   D <- x86_lea B, X             (displacement c)
+//   V <- loadx_membase [D + o]    =>   V <- amd64_loadx_memindex B, X  (displacement c + o)
+//
 // Each fold drops an instruction whose result has no other reader, so it
 // applies only when that result is a block-local vreg (vregs that live past a
 // block have become variables in hard registers or slots by now) that no later
@@ -21,7 +27,8 @@
 // the index or base in between. Only 64-bit shifts and adds qualify: a 32-bit
 // shift's result would need a sign extension that a scaled index does not do.
 // LEA leaves the flags alone where the add set them, so no fold is made when
-// the next instruction reads the flags.
+// the next instruction reads the flags. A copy of the index right before the
+// shift, read by nothing else, is dropped and its source indexes instead.
 #include <cstdint>
 
 #include "mini/amd64/machine-description.h"
@@ -38,6 +45,13 @@ VexaInst* next_real(VexaInst* ins) {
   while (n && n->opcode == OP_IL_SEQ_POINT)
     n = n->next;
   return n;
+}
+
+VexaInst* prev_real(VexaInst* ins) {
+  VexaInst* p = ins->prev;
+  while (p && p->opcode == OP_IL_SEQ_POINT)
+    p = p->prev;
+  return p;
 }
 
 bool is_vreg(int reg) { return reg >= VEXA_MAX_IREGS; }
@@ -112,6 +126,14 @@ void fold_scaled_index(VexaInst* shift) {
   int base = add->sreg1 == t ? add->sreg2 : add->sreg1;
   if (base < 0 || flags_read_after(add) || !dead_after(add, t))
     return;
+  // An index copied just before the shift (a sign extension found to change
+  // nothing became such a copy) is read from where it was copied from.
+  VexaInst* copy = prev_real(shift);
+  if (copy && copy->opcode == OP_MOVE && copy->dreg == x && is_vreg(x) && copy->sreg1 >= 0 && copy->sreg1 != kRsp &&
+      dead_after(shift, x)) {
+    x = copy->sreg1;
+    vexa_nullify_inst(copy);
+  }
   add->opcode = OP_X86_LEA;
   add->sreg1 = base;
   add->sreg2 = x;
@@ -138,6 +160,25 @@ void fold_displacement(VexaInst* lea) {
   vexa_nullify_inst(add);
 }
 
+// x86_lea D <- B, X followed by a vector load from [D + o]: the load takes the
+// LEA's address as its own scaled-index operand.
+void fold_vector_load(VexaInst* lea) {
+  int d = lea->dreg;
+  VexaInst* load = next_real(lea);
+  if (!load || load->opcode != OP_LOADX_MEMBASE || load->sreg1 != d || load->dreg == d)
+    return;
+  int64_t disp = lea->inst_imm + load->inst_offset;
+  if (lea->sreg1 < 0 || lea->sreg2 < 0 || !fits_disp(disp) || !is_vreg(d) || !dead_after(load, d))
+    return;
+  load->opcode = OP_AMD64_LOADX_MEMINDEX;
+  load->sreg1 = lea->sreg1;
+  load->sreg2 = lea->sreg2;
+  load->backend = lea->backend;
+  load->inst_offset = 0;
+  load->inst_imm = disp;
+  vexa_nullify_inst(lea);
+}
+
 }  // namespace
 
 extern "C" void vexa_arch_fold_addresses(VexaCompile* cfg, VexaBasicBlock* bb) {
@@ -147,5 +188,7 @@ extern "C" void vexa_arch_fold_addresses(VexaCompile* cfg, VexaBasicBlock* bb) {
     // The add a fold turned into a LEA comes next and may take a displacement.
     if (ins->opcode == OP_X86_LEA)
       fold_displacement(ins);
+    if (ins->opcode == OP_X86_LEA)
+      fold_vector_load(ins);
   }
 }
