@@ -55,5 +55,5 @@ for k in "${kernels[@]}"; do
   g++ -O2 -x c++ -o "$work/$k" "$here/c/$k.c"
   vexa=$(per_element "$vexa_run" "${options[@]}" "$work/$k.exe")
   c=$(per_element "$work/$k")
-  awk -v k="$k" -v v="$vexa" -v c="$c" 'BEGIN { printf "%-14s %10.2f %10.2f %8s\n", k, v, c, c > 0 ? sprintf("%.2f", v / c) : "-" }'
+  awk -v k="$k" -v v="$vexa" -v c="$c" 'BEGIN { printf "%-14s %10.2f %10.2f %8s\n", k, v, c, (c > 0 ? sprintf("%.2f", v / c) : "-") }'
 done

@@ -27,12 +27,16 @@
 // the index or base in between. Only 64-bit shifts and adds qualify: a 32-bit
 // shift's result would need a sign extension that a scaled index does not do.
 // LEA leaves the flags alone where the add set them, so no fold is made when
-// the next instruction reads the flags. A copy of the index right before the
-// shift, read by nothing else, is dropped and its source indexes instead.
+// the next instruction reads the flags.
+//
+// A LEA's index copied from a variable's register (by a move nothing else
+// reads, the register unchanged since) is read from that register, and the
+// copy goes: a sign extension found to change nothing becomes such a copy.
 #include <cstdint>
 
 #include "mini/amd64/machine-description.h"
 #include "mini/codegen/codegen.h"
+#include "mini/codegen/regstate.h"
 #include "mini/ir/ir-opcodes.h"
 #include "mini/ir/ir-services.h"
 
@@ -45,13 +49,6 @@ VexaInst* next_real(VexaInst* ins) {
   while (n && n->opcode == OP_IL_SEQ_POINT)
     n = n->next;
   return n;
-}
-
-VexaInst* prev_real(VexaInst* ins) {
-  VexaInst* p = ins->prev;
-  while (p && p->opcode == OP_IL_SEQ_POINT)
-    p = p->prev;
-  return p;
 }
 
 bool is_vreg(int reg) { return reg >= VEXA_MAX_IREGS; }
@@ -114,6 +111,39 @@ bool dead_after(VexaInst* from, int reg) {
   return true;
 }
 
+// Whether ins surely leaves reg as it was: it writes no register of that
+// number, and is no call and nothing whose clobber code says more.
+bool leaves(VexaInst* ins, int reg) {
+  int op = ins->opcode;
+  if (vexa_ir::is_call(op) || (vexa_md::described(op) && vexa_md::spec(op)[VEXA_INST_CLOB] != 0 &&
+                               vexa_md::spec(op)[VEXA_INST_CLOB] != '1'))
+    return false;
+  return ins->dreg != reg || vexa_ir::kind(op, 0) == ' ' || vexa_ir::is_store_membase(op) || vexa_md::dest(op).base;
+}
+
+// The copy X <- S that the index X of `user` (a shift or a LEA) was made by,
+// when the user can read S instead: X is read by nothing else, and S is a variable's
+// callee-saved register (only explicit writes change it) that nothing writes
+// between the copy and the shift. A sign extension found to change nothing
+// became such a copy, often before the bounds check of the same index.
+VexaInst* index_copy(VexaInst* user, int x) {
+  if (!is_vreg(x) || !dead_after(user, x))
+    return nullptr;
+  VexaInst* copy = user->prev;
+  while (copy && !(copy->opcode == OP_MOVE && copy->dreg == x)) {
+    if (reads(copy, x) || copy->dreg == x)
+      return nullptr;
+    copy = copy->prev;
+  }
+  if (!copy || !vexa_regalloc::is_global_ireg(copy->sreg1))
+    return nullptr;
+  int s = copy->sreg1;
+  for (VexaInst* p = copy->next; p != user; p = p->next)
+    if (!leaves(p, s))
+      return nullptr;
+  return copy;
+}
+
 // shift T <- X, k followed by long_add D <- B, T (either order): D <- x86_lea B, X.
 void fold_scaled_index(VexaInst* shift) {
   int k = index_shift(shift);
@@ -126,20 +156,21 @@ void fold_scaled_index(VexaInst* shift) {
   int base = add->sreg1 == t ? add->sreg2 : add->sreg1;
   if (base < 0 || flags_read_after(add) || !dead_after(add, t))
     return;
-  // An index copied just before the shift (a sign extension found to change
-  // nothing became such a copy) is read from where it was copied from.
-  VexaInst* copy = prev_real(shift);
-  if (copy && copy->opcode == OP_MOVE && copy->dreg == x && is_vreg(x) && copy->sreg1 >= 0 && copy->sreg1 != kRsp &&
-      dead_after(shift, x)) {
-    x = copy->sreg1;
-    vexa_nullify_inst(copy);
-  }
   add->opcode = OP_X86_LEA;
   add->sreg1 = base;
   add->sreg2 = x;
   add->inst_imm = 0;
   add->backend = k;
   vexa_nullify_inst(shift);
+}
+
+// A LEA (an array element's address comes as one) indexes with the variable
+// register its index was copied from.
+void forward_index_copy(VexaInst* lea) {
+  if (VexaInst* copy = index_copy(lea, lea->sreg2)) {
+    lea->sreg2 = copy->sreg1;
+    vexa_nullify_inst(copy);
+  }
 }
 
 // x86_lea D <- B, X followed by an add of a constant to D: the constant joins
@@ -186,8 +217,10 @@ extern "C" void vexa_arch_fold_addresses(VexaCompile* cfg, VexaBasicBlock* bb) {
   for (VexaInst* ins = bb->code; ins; ins = ins->next) {
     fold_scaled_index(ins);
     // The add a fold turned into a LEA comes next and may take a displacement.
-    if (ins->opcode == OP_X86_LEA)
+    if (ins->opcode == OP_X86_LEA) {
+      forward_index_copy(ins);
       fold_displacement(ins);
+    }
     if (ins->opcode == OP_X86_LEA)
       fold_vector_load(ins);
   }

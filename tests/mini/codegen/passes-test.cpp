@@ -177,6 +177,24 @@ TEST(Peephole, PassOneFoldsScaledIndexAddresses) {
       {"shifted value redefined before any other read",
        "  R16 <- long_shl_imm H6 imm=2\n  R17 <- long_add H3 R16\n  R16 <- iconst 0\n  [R17+0] <- storei4_membase_reg R16\n",
        "  R16 <- x86_lea H3 H6 backend=2\n  R17 <- iconst 0\n  [R16+0] <- storei4_membase_reg R17\n"},
+      // An index copied from a variable's register is read from there.
+      {"index copied before a bounds check",
+       "  R16 <- move H12\n  amd64_icompare_membase_reg [H15+24] H12\n  cond_exc_le_un IndexOutOfRangeException\n"
+       "  R17 <- long_shl_imm R16 imm=2\n  R18 <- long_add H15 R17\n  H0 <- loadi4_membase [R18+32]\n",
+       "  amd64_icompare_membase_reg [H15+24] H12\n  cond_exc_le_un IndexOutOfRangeException\n"
+       "  R16 <- x86_lea H15 H12 backend=2\n  H0 <- loadi4_membase [R16+32]\n"},
+      {"copied register written before the shift",
+       "  R16 <- move H12\n  H12 <- iconst 5\n  R17 <- long_shl_imm R16 imm=2\n  R18 <- long_add H15 R17\n",
+       "  R16 <- move H12\n  H12 <- iconst 5\n  R17 <- x86_lea H15 R16 backend=2\n"},
+      {"copy of a caller-saved register", "  R16 <- move H1\n  R17 <- long_shl_imm R16 imm=2\n  R18 <- long_add H15 R17\n",
+       "  R16 <- move H1\n  R17 <- x86_lea H15 R16 backend=2\n"},
+      {"an element LEA's index copied before its bounds check",
+       "  R16 <- move H12\n  amd64_icompare_membase_reg [H15+24] H12\n  cond_exc_le_un IndexOutOfRangeException\n"
+       "  R17 <- x86_lea H15 R16 imm=32 backend=2\n  H0 <- loadr4_membase [R17+0]\n",
+       "  amd64_icompare_membase_reg [H15+24] H12\n  cond_exc_le_un IndexOutOfRangeException\n"
+       "  R16 <- x86_lea H15 H12 imm=32 backend=2\n  H0 <- loadr4_membase [R16+0]\n"},
+      {"copy read again", "  R16 <- move H12\n  R17 <- long_shl_imm R16 imm=2\n  R18 <- long_add H15 R17\n  H0 <- move R16\n",
+       "  R16 <- move H12\n  R17 <- x86_lea H15 R16 backend=2\n  H0 <- move R16\n"},
       // A vector load takes the whole element address as its memory operand.
       {"vector load through a scaled index",
        "  R16 <- long_shl_imm H6 imm=2\n  R17 <- long_add H3 R16\n  R18 <- loadx_membase [R17+0]\n  H8 <- xmove R18\n",
