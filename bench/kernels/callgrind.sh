@@ -9,7 +9,9 @@
 #
 # Kernels default to the loop kernels: span-sum string-chars sieve dot128
 # sum128 dot-scalar sum-scalar. Options after "--" go to vexa-run (for
-# instance --optimize=ssa,abcrem).
+# instance --optimize=ssa,abcrem). Each kernel's C peer (c/KERNEL.c, g++ -O2,
+# as run.sh builds it) is measured in the same run, and the table gives the
+# ratio of the two.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -32,17 +34,26 @@ command -v valgrind >/dev/null || { echo "callgrind.sh: valgrind not found" >&2;
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# instructions EXE N: the whole run's instruction count.
+# instructions COMMAND...: the whole run's instruction count.
 instructions() {
-  valgrind --tool=callgrind --callgrind-out-file="$work/out" "$vexa_run" "${options[@]}" "$1" "$2" \
-    >/dev/null 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
+  valgrind --tool=callgrind --callgrind-out-file="$work/out" "$@" >/dev/null 2>"$work/err" ||
+    { cat "$work/err" >&2; exit 1; }
   sed -n 's/^summary: *//p' "$work/out"
 }
 
-printf '%-14s %s\n' kernel "instructions/element"
+# per_element COMMAND...: instructions of one element (runs at N and 2N).
+per_element() {
+  local one two
+  one=$(instructions "$@" "$n")
+  two=$(instructions "$@" $((2 * n)))
+  awk -v a="$one" -v b="$two" -v n="$n" 'BEGIN { printf "%.2f", (b - a) / n / 1e6 }'
+}
+
+printf '%-14s %10s %10s %8s\n' kernel vexa c ratio
 for k in "${kernels[@]}"; do
   "$cilasm" --exe -o "$work/$k.exe" "$here/il/$k.il" "$here/il/kernel-io.il" "$root/tests/e2e/host.il"
-  one=$(instructions "$work/$k.exe" "$n")
-  two=$(instructions "$work/$k.exe" $((2 * n)))
-  awk -v k="$k" -v a="$one" -v b="$two" -v n="$n" 'BEGIN { printf "%-14s %.2f\n", k, (b - a) / n / 1e6 }'
+  g++ -O2 -x c++ -o "$work/$k" "$here/c/$k.c"
+  vexa=$(per_element "$vexa_run" "${options[@]}" "$work/$k.exe")
+  c=$(per_element "$work/$k")
+  awk -v k="$k" -v v="$vexa" -v c="$c" 'BEGIN { printf "%-14s %10.2f %10.2f %8s\n", k, v, c, (c > 0 ? sprintf("%.2f", v / c) : "-") }'
 done

@@ -13,6 +13,12 @@
 //   D <- x86_lea B, X             (displacement c)
 //   E <- long_add_imm D, d        =>   E <- x86_lea B, X  (displacement c + d)
 //
+// A LEA whose result only addresses the vector load right after it becomes
+// that load's memory operand:
+//
+//   D <- x86_lea B, X             (displacement c)
+//   V <- loadx_membase [D + o]    =>   V <- amd64_loadx_memindex B, X  (displacement c + o)
+//
 // Each fold drops an instruction whose result has no other reader, so it
 // applies only when that result is a block-local vreg (vregs that live past a
 // block have become variables in hard registers or slots by now) that no later
@@ -22,10 +28,15 @@
 // shift's result would need a sign extension that a scaled index does not do.
 // LEA leaves the flags alone where the add set them, so no fold is made when
 // the next instruction reads the flags.
+//
+// A LEA's index copied from a variable's register (by a move nothing else
+// reads, the register unchanged since) is read from that register, and the
+// copy goes: a sign extension found to change nothing becomes such a copy.
 #include <cstdint>
 
 #include "mini/amd64/machine-description.h"
 #include "mini/codegen/codegen.h"
+#include "mini/codegen/regstate.h"
 #include "mini/ir/ir-opcodes.h"
 #include "mini/ir/ir-services.h"
 
@@ -100,6 +111,39 @@ bool dead_after(VexaInst* from, int reg) {
   return true;
 }
 
+// Whether ins surely leaves reg as it was: it writes no register of that
+// number, and is no call and nothing whose clobber code says more.
+bool leaves(VexaInst* ins, int reg) {
+  int op = ins->opcode;
+  if (vexa_ir::is_call(op) || (vexa_md::described(op) && vexa_md::spec(op)[VEXA_INST_CLOB] != 0 &&
+                               vexa_md::spec(op)[VEXA_INST_CLOB] != '1'))
+    return false;
+  return ins->dreg != reg || vexa_ir::kind(op, 0) == ' ' || vexa_ir::is_store_membase(op) || vexa_md::dest(op).base;
+}
+
+// The copy X <- S that the index X of `user` (a shift or a LEA) was made by,
+// when the user can read S instead: X is read by nothing else, and S is a variable's
+// callee-saved register (only explicit writes change it) that nothing writes
+// between the copy and the shift. A sign extension found to change nothing
+// became such a copy, often before the bounds check of the same index.
+VexaInst* index_copy(VexaInst* user, int x) {
+  if (!is_vreg(x) || !dead_after(user, x))
+    return nullptr;
+  VexaInst* copy = user->prev;
+  while (copy && !(copy->opcode == OP_MOVE && copy->dreg == x)) {
+    if (reads(copy, x) || copy->dreg == x)
+      return nullptr;
+    copy = copy->prev;
+  }
+  if (!copy || !vexa_regalloc::is_global_ireg(copy->sreg1))
+    return nullptr;
+  int s = copy->sreg1;
+  for (VexaInst* p = copy->next; p != user; p = p->next)
+    if (!leaves(p, s))
+      return nullptr;
+  return copy;
+}
+
 // shift T <- X, k followed by long_add D <- B, T (either order): D <- x86_lea B, X.
 void fold_scaled_index(VexaInst* shift) {
   int k = index_shift(shift);
@@ -120,6 +164,15 @@ void fold_scaled_index(VexaInst* shift) {
   vexa_nullify_inst(shift);
 }
 
+// A LEA (an array element's address comes as one) indexes with the variable
+// register its index was copied from.
+void forward_index_copy(VexaInst* lea) {
+  if (VexaInst* copy = index_copy(lea, lea->sreg2)) {
+    lea->sreg2 = copy->sreg1;
+    vexa_nullify_inst(copy);
+  }
+}
+
 // x86_lea D <- B, X followed by an add of a constant to D: the constant joins
 // the displacement.
 void fold_displacement(VexaInst* lea) {
@@ -138,6 +191,25 @@ void fold_displacement(VexaInst* lea) {
   vexa_nullify_inst(add);
 }
 
+// x86_lea D <- B, X followed by a vector load from [D + o]: the load takes the
+// LEA's address as its own scaled-index operand.
+void fold_vector_load(VexaInst* lea) {
+  int d = lea->dreg;
+  VexaInst* load = next_real(lea);
+  if (!load || load->opcode != OP_LOADX_MEMBASE || load->sreg1 != d || load->dreg == d)
+    return;
+  int64_t disp = lea->inst_imm + load->inst_offset;
+  if (lea->sreg1 < 0 || lea->sreg2 < 0 || !fits_disp(disp) || !is_vreg(d) || !dead_after(load, d))
+    return;
+  load->opcode = OP_AMD64_LOADX_MEMINDEX;
+  load->sreg1 = lea->sreg1;
+  load->sreg2 = lea->sreg2;
+  load->backend = lea->backend;
+  load->inst_offset = 0;
+  load->inst_imm = disp;
+  vexa_nullify_inst(lea);
+}
+
 }  // namespace
 
 extern "C" void vexa_arch_fold_addresses(VexaCompile* cfg, VexaBasicBlock* bb) {
@@ -145,7 +217,11 @@ extern "C" void vexa_arch_fold_addresses(VexaCompile* cfg, VexaBasicBlock* bb) {
   for (VexaInst* ins = bb->code; ins; ins = ins->next) {
     fold_scaled_index(ins);
     // The add a fold turned into a LEA comes next and may take a displacement.
-    if (ins->opcode == OP_X86_LEA)
+    if (ins->opcode == OP_X86_LEA) {
+      forward_index_copy(ins);
       fold_displacement(ins);
+    }
+    if (ins->opcode == OP_X86_LEA)
+      fold_vector_load(ins);
   }
 }

@@ -8,6 +8,7 @@
 
 #include "eglib/glib.h"
 #include "mini/amd64/frame-layout.h"
+#include "mini/codegen/codegen.h"
 #include "mini/codegen/regstate.h"
 #include "mini/ir/ir-services.h"
 
@@ -130,6 +131,7 @@ void vexa_arch_allocate_vars(VexaCompile* cfg) {
   bool omit_fp = arch->omit_fp;
   int frame_reg = omit_fp ? RSP : RBP;
   cfg->frame_base_reg = frame_reg;
+  vexa_arch_keep_poll_flag_in_register(cfg);
   // Without a frame pointer every slot lies above RSP, spill slots included:
   // below it they would be overwritten by the next call.
   if (omit_fp)

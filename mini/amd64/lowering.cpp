@@ -10,6 +10,7 @@
 // instructions go before the rewritten one and take its IL address and class;
 // an instruction a rewrite produces is not visited again.
 #include "mini/amd64/arch-services.h"
+#include "mini/base/optimization-flags.h"
 #include "mini/codegen/codegen.h"
 #include "mini/ir/ir-services.h"
 
@@ -93,6 +94,9 @@ void lower(VexaCompile* cfg, VexaBasicBlock* bb, VexaInst* ins) {
 }  // namespace
 
 extern "C" void vexa_arch_lowering_pass(VexaCompile* cfg, VexaBasicBlock* bb) {
+  // The method-wide proof reads the blocks as they come to the back end.
+  if (bb == cfg->bb_entry && (cfg->opt & VEXA_OPT_PEEPHOLE))
+    vexa_arch_drop_index_extensions(cfg);
   for (VexaInst *ins = bb->code, *next; ins; ins = next) {
     next = ins->next;
     lower(cfg, bb, ins);

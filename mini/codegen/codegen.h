@@ -50,6 +50,15 @@ void vexa_arch_forward_float_slots(VexaCompile* cfg, VexaBasicBlock* bb);
 // added to a LEA joins its displacement (address-folding.cpp); part of
 // peephole pass 1.
 void vexa_arch_fold_addresses(VexaCompile* cfg, VexaBasicBlock* bb);
+// Sign extensions of 32-bit indexes known to hold [0, 2^31) become moves,
+// over the whole method (index-extension.cpp); run by the lowering pass
+// before the method's first block, when peephole optimisation is on.
+void vexa_arch_drop_index_extensions(VexaCompile* cfg);
+// Polls after the first block's read the flag's address from a callee-saved
+// register the variables left free, which that block's poll loads
+// (poll-flag-register.cpp); part of frame layout, before the saved registers
+// are chosen.
+void vexa_arch_keep_poll_flag_in_register(VexaCompile* cfg);
 
 #ifdef __cplusplus
 }
