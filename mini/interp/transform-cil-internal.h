@@ -304,7 +304,7 @@ class Translator {
   bool ldelema(VexaClass* eclass, const InterpStackEntry& array, const InterpStackEntry& index);
   bool new_array(VexaClass* klass, VexaMethodSignature* csig);
   bool array_accessor(VexaMethod* target, VexaMethodSignature* tsig);
-  void interp_emit_ldelema(int rank, VexaClass* eclass, VexaClass* check);
+  void interp_emit_ldelema(VexaClass* aclass, VexaClass* check);
   bool element_access(int op, VexaClass* eclass, bool is_store);
 
   // Loads, stores, copies and blocks through addresses (transform-cil-memory.cpp).
