@@ -176,137 +176,75 @@ void enter_fixed(void* self, void* res, std::initializer_list<void*> args, void*
   interp_entry(&data);
 }
 
-void interp_entry_instance_0(void* self, void* rmethod) { enter_fixed(self, nullptr, {}, rmethod); }
-void interp_entry_instance_1(void* self, void* a1, void* rmethod) { enter_fixed(self, nullptr, {a1}, rmethod); }
-void interp_entry_instance_2(void* self, void* a1, void* a2, void* rmethod) {
-  enter_fixed(self, nullptr, {a1, a2}, rmethod);
-}
-void interp_entry_instance_3(void* self, void* a1, void* a2, void* a3, void* rmethod) {
-  enter_fixed(self, nullptr, {a1, a2, a3}, rmethod);
-}
-void interp_entry_instance_4(void* self, void* a1, void* a2, void* a3, void* a4, void* rmethod) {
-  enter_fixed(self, nullptr, {a1, a2, a3, a4}, rmethod);
-}
-void interp_entry_instance_5(void* self, void* a1, void* a2, void* a3, void* a4, void* a5, void* rmethod) {
-  enter_fixed(self, nullptr, {a1, a2, a3, a4, a5}, rmethod);
-}
-void interp_entry_instance_6(void* self, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* rmethod) {
-  enter_fixed(self, nullptr, {a1, a2, a3, a4, a5, a6}, rmethod);
-}
-void interp_entry_instance_7(void* self, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
-                             void* rmethod) {
-  enter_fixed(self, nullptr, {a1, a2, a3, a4, a5, a6, a7}, rmethod);
-}
-void interp_entry_instance_8(void* self, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8,
-                             void* rmethod) {
-  enter_fixed(self, nullptr, {a1, a2, a3, a4, a5, a6, a7, a8}, rmethod);
-}
+// The parameter lists and argument lists of the fixed-arity entries, by the
+// number of parameters: each a list of argument addresses a1 … aN.
+#define ENTRY_PARAMS_0
+#define ENTRY_PARAMS_1 ENTRY_PARAMS_0 void* a1,
+#define ENTRY_PARAMS_2 ENTRY_PARAMS_1 void* a2,
+#define ENTRY_PARAMS_3 ENTRY_PARAMS_2 void* a3,
+#define ENTRY_PARAMS_4 ENTRY_PARAMS_3 void* a4,
+#define ENTRY_PARAMS_5 ENTRY_PARAMS_4 void* a5,
+#define ENTRY_PARAMS_6 ENTRY_PARAMS_5 void* a6,
+#define ENTRY_PARAMS_7 ENTRY_PARAMS_6 void* a7,
+#define ENTRY_PARAMS_8 ENTRY_PARAMS_7 void* a8,
+#define ENTRY_ARGS_0
+#define ENTRY_ARGS_1 a1
+#define ENTRY_ARGS_2 ENTRY_ARGS_1, a2
+#define ENTRY_ARGS_3 ENTRY_ARGS_2, a3
+#define ENTRY_ARGS_4 ENTRY_ARGS_3, a4
+#define ENTRY_ARGS_5 ENTRY_ARGS_4, a5
+#define ENTRY_ARGS_6 ENTRY_ARGS_5, a6
+#define ENTRY_ARGS_7 ENTRY_ARGS_6, a7
+#define ENTRY_ARGS_8 ENTRY_ARGS_7, a8
 
-void interp_entry_instance_ret_0(void* self, void* res, void* rmethod) { enter_fixed(self, res, {}, rmethod); }
-void interp_entry_instance_ret_1(void* self, void* res, void* a1, void* rmethod) {
-  enter_fixed(self, res, {a1}, rmethod);
-}
-void interp_entry_instance_ret_2(void* self, void* res, void* a1, void* a2, void* rmethod) {
-  enter_fixed(self, res, {a1, a2}, rmethod);
-}
-void interp_entry_instance_ret_3(void* self, void* res, void* a1, void* a2, void* a3, void* rmethod) {
-  enter_fixed(self, res, {a1, a2, a3}, rmethod);
-}
-void interp_entry_instance_ret_4(void* self, void* res, void* a1, void* a2, void* a3, void* a4, void* rmethod) {
-  enter_fixed(self, res, {a1, a2, a3, a4}, rmethod);
-}
-void interp_entry_instance_ret_5(void* self, void* res, void* a1, void* a2, void* a3, void* a4, void* a5,
-                                 void* rmethod) {
-  enter_fixed(self, res, {a1, a2, a3, a4, a5}, rmethod);
-}
-void interp_entry_instance_ret_6(void* self, void* res, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6,
-                                 void* rmethod) {
-  enter_fixed(self, res, {a1, a2, a3, a4, a5, a6}, rmethod);
-}
-void interp_entry_instance_ret_7(void* self, void* res, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6,
-                                 void* a7, void* rmethod) {
-  enter_fixed(self, res, {a1, a2, a3, a4, a5, a6, a7}, rmethod);
-}
-void interp_entry_instance_ret_8(void* self, void* res, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6,
-                                 void* a7, void* a8, void* rmethod) {
-  enter_fixed(self, res, {a1, a2, a3, a4, a5, a6, a7, a8}, rmethod);
-}
+// The four entries of one arity: with and without `this`, with and without a
+// result address.
+#define DEFINE_INTERP_ENTRIES(n)                                                              \
+  void interp_entry_static_##n(ENTRY_PARAMS_##n void* rmethod) {                              \
+    enter_fixed(nullptr, nullptr, {ENTRY_ARGS_##n}, rmethod);                                 \
+  }                                                                                           \
+  void interp_entry_static_ret_##n(void* res, ENTRY_PARAMS_##n void* rmethod) {               \
+    enter_fixed(nullptr, res, {ENTRY_ARGS_##n}, rmethod);                                     \
+  }                                                                                           \
+  void interp_entry_instance_##n(void* self, ENTRY_PARAMS_##n void* rmethod) {                \
+    enter_fixed(self, nullptr, {ENTRY_ARGS_##n}, rmethod);                                    \
+  }                                                                                           \
+  void interp_entry_instance_ret_##n(void* self, void* res, ENTRY_PARAMS_##n void* rmethod) { \
+    enter_fixed(self, res, {ENTRY_ARGS_##n}, rmethod);                                        \
+  }
 
-void interp_entry_static_0(void* rmethod) { enter_fixed(nullptr, nullptr, {}, rmethod); }
-void interp_entry_static_1(void* a1, void* rmethod) { enter_fixed(nullptr, nullptr, {a1}, rmethod); }
-void interp_entry_static_2(void* a1, void* a2, void* rmethod) { enter_fixed(nullptr, nullptr, {a1, a2}, rmethod); }
-void interp_entry_static_3(void* a1, void* a2, void* a3, void* rmethod) {
-  enter_fixed(nullptr, nullptr, {a1, a2, a3}, rmethod);
-}
-void interp_entry_static_4(void* a1, void* a2, void* a3, void* a4, void* rmethod) {
-  enter_fixed(nullptr, nullptr, {a1, a2, a3, a4}, rmethod);
-}
-void interp_entry_static_5(void* a1, void* a2, void* a3, void* a4, void* a5, void* rmethod) {
-  enter_fixed(nullptr, nullptr, {a1, a2, a3, a4, a5}, rmethod);
-}
-void interp_entry_static_6(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* rmethod) {
-  enter_fixed(nullptr, nullptr, {a1, a2, a3, a4, a5, a6}, rmethod);
-}
-void interp_entry_static_7(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* rmethod) {
-  enter_fixed(nullptr, nullptr, {a1, a2, a3, a4, a5, a6, a7}, rmethod);
-}
-void interp_entry_static_8(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8,
-                           void* rmethod) {
-  enter_fixed(nullptr, nullptr, {a1, a2, a3, a4, a5, a6, a7, a8}, rmethod);
-}
-
-void interp_entry_static_ret_0(void* res, void* rmethod) { enter_fixed(nullptr, res, {}, rmethod); }
-void interp_entry_static_ret_1(void* res, void* a1, void* rmethod) { enter_fixed(nullptr, res, {a1}, rmethod); }
-void interp_entry_static_ret_2(void* res, void* a1, void* a2, void* rmethod) {
-  enter_fixed(nullptr, res, {a1, a2}, rmethod);
-}
-void interp_entry_static_ret_3(void* res, void* a1, void* a2, void* a3, void* rmethod) {
-  enter_fixed(nullptr, res, {a1, a2, a3}, rmethod);
-}
-void interp_entry_static_ret_4(void* res, void* a1, void* a2, void* a3, void* a4, void* rmethod) {
-  enter_fixed(nullptr, res, {a1, a2, a3, a4}, rmethod);
-}
-void interp_entry_static_ret_5(void* res, void* a1, void* a2, void* a3, void* a4, void* a5, void* rmethod) {
-  enter_fixed(nullptr, res, {a1, a2, a3, a4, a5}, rmethod);
-}
-void interp_entry_static_ret_6(void* res, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* rmethod) {
-  enter_fixed(nullptr, res, {a1, a2, a3, a4, a5, a6}, rmethod);
-}
-void interp_entry_static_ret_7(void* res, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
-                               void* rmethod) {
-  enter_fixed(nullptr, res, {a1, a2, a3, a4, a5, a6, a7}, rmethod);
-}
-void interp_entry_static_ret_8(void* res, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
-                               void* a8, void* rmethod) {
-  enter_fixed(nullptr, res, {a1, a2, a3, a4, a5, a6, a7, a8}, rmethod);
-}
+DEFINE_INTERP_ENTRIES(0)
+DEFINE_INTERP_ENTRIES(1)
+DEFINE_INTERP_ENTRIES(2)
+DEFINE_INTERP_ENTRIES(3)
+DEFINE_INTERP_ENTRIES(4)
+DEFINE_INTERP_ENTRIES(5)
+DEFINE_INTERP_ENTRIES(6)
+DEFINE_INTERP_ENTRIES(7)
+DEFINE_INTERP_ENTRIES(8)
 
 template <typename Fn>
 void* as_entry(Fn* entry) {
   return reinterpret_cast<void*>(entry);
 }
 
-// The entries by shape, indexed by the number of parameters.
-void* const entry_funcs_static[kMaxFixedEntryArgs + 2] = {
-    as_entry(interp_entry_static_0), as_entry(interp_entry_static_1), as_entry(interp_entry_static_2),
-    as_entry(interp_entry_static_3), as_entry(interp_entry_static_4), as_entry(interp_entry_static_5),
-    as_entry(interp_entry_static_6), as_entry(interp_entry_static_7), as_entry(interp_entry_static_8),
-    nullptr};
-void* const entry_funcs_static_ret[kMaxFixedEntryArgs + 2] = {
-    as_entry(interp_entry_static_ret_0), as_entry(interp_entry_static_ret_1), as_entry(interp_entry_static_ret_2),
-    as_entry(interp_entry_static_ret_3), as_entry(interp_entry_static_ret_4), as_entry(interp_entry_static_ret_5),
-    as_entry(interp_entry_static_ret_6), as_entry(interp_entry_static_ret_7), as_entry(interp_entry_static_ret_8),
-    nullptr};
-void* const entry_funcs_instance[kMaxFixedEntryArgs + 2] = {
-    as_entry(interp_entry_instance_0), as_entry(interp_entry_instance_1), as_entry(interp_entry_instance_2),
-    as_entry(interp_entry_instance_3), as_entry(interp_entry_instance_4), as_entry(interp_entry_instance_5),
-    as_entry(interp_entry_instance_6), as_entry(interp_entry_instance_7), as_entry(interp_entry_instance_8),
-    nullptr};
-void* const entry_funcs_instance_ret[kMaxFixedEntryArgs + 2] = {
-    as_entry(interp_entry_instance_ret_0), as_entry(interp_entry_instance_ret_1), as_entry(interp_entry_instance_ret_2),
-    as_entry(interp_entry_instance_ret_3), as_entry(interp_entry_instance_ret_4), as_entry(interp_entry_instance_ret_5),
-    as_entry(interp_entry_instance_ret_6), as_entry(interp_entry_instance_ret_7), as_entry(interp_entry_instance_ret_8),
-    nullptr};
+// The entries of one shape, indexed by the number of parameters and ended by
+// a null word.
+#define INTERP_ENTRY_TABLE(shape)                                                                              \
+  {                                                                                                            \
+    as_entry(interp_entry_##shape##_0), as_entry(interp_entry_##shape##_1), as_entry(interp_entry_##shape##_2), \
+        as_entry(interp_entry_##shape##_3), as_entry(interp_entry_##shape##_4),                                \
+        as_entry(interp_entry_##shape##_5), as_entry(interp_entry_##shape##_6),                                \
+        as_entry(interp_entry_##shape##_7), as_entry(interp_entry_##shape##_8), nullptr                        \
+  }
+
+void* const entry_funcs_static[kMaxFixedEntryArgs + 2] = INTERP_ENTRY_TABLE(static);
+void* const entry_funcs_static_ret[kMaxFixedEntryArgs + 2] = INTERP_ENTRY_TABLE(static_ret);
+void* const entry_funcs_instance[kMaxFixedEntryArgs + 2] = INTERP_ENTRY_TABLE(instance);
+void* const entry_funcs_instance_ret[kMaxFixedEntryArgs + 2] = INTERP_ENTRY_TABLE(instance_ret);
+
+#undef INTERP_ENTRY_TABLE
+#undef DEFINE_INTERP_ENTRIES
 
 void interp_entry_general(void* self, void* res, void** args, void* rmethod) {
   InterpEntryData data{};

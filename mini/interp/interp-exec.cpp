@@ -1379,7 +1379,9 @@ void Run::exec(InterpFrame* frame) {
         if (!target) RAISE_ERROR();
         if (runs_compiled(target)) {
           // Compiled code cannot take this frame over: it is called, and its
-          // result is this frame's.
+          // result is this frame's. To a profiler it is still the tail call
+          // the method made.
+          raise_tail_call(frame->imethod, target);
           frame->ip = ip + 5;
           do_jit_call(context_, frame->retval, reinterpret_cast<stackval*>(locals + ip[1]), frame, target, &error);
           if (!is_ok(&error)) RAISE_ERROR();

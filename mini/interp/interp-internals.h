@@ -3,6 +3,7 @@
 #pragma once
 
 #include "eglib/glib.h"
+#include "utils/clocks.h"
 #include "metadata/loader/types.h"
 #include "mini/interp/interp-records.h"
 #include "utils/error.h"
@@ -26,8 +27,10 @@ extern GSList* vexa_interp_only_classes;
 extern int vexa_interp_traceopt;
 
 // The interpreter's statistics, registered with the counters service at
-// start-up. That service records nothing in this system, so the transform
-// does not keep them up to date: they stay zero.
+// start-up and kept by the transform (times in 100-ns ticks). The counters
+// service records nothing in this system: the values are read here. The
+// STLOC_NP, MOVLOC and added-pop counts stay zero: this transform makes
+// none of those instructions.
 typedef struct {
   int64_t transform_time;
   int64_t methods_transformed;
@@ -69,3 +72,9 @@ VexaMemoryManager* interp_method_mem_manager(VexaMethod* method);
 // Releases an error record's contents and clears its code.
 void vexa_interp_error_cleanup(VexaError* error);
 }
+
+// Statistics are bumped by transforms on any thread.
+inline void interp_stat_add(int32_t* counter, int32_t n = 1) { __atomic_fetch_add(counter, n, __ATOMIC_RELAXED); }
+inline void interp_stat_add(int64_t* counter, int64_t n = 1) { __atomic_fetch_add(counter, n, __ATOMIC_RELAXED); }
+// Adds the time since `start` (from vexa_100ns_ticks) to a time statistic.
+inline void interp_stat_time(int64_t* counter, int64_t start) { interp_stat_add(counter, vexa_100ns_ticks() - start); }

@@ -133,13 +133,28 @@ bool Translator::new_array(VexaClass* klass, VexaMethodSignature* csig) {
 
 // Pops an array and one index per dimension (consecutive slots) and pushes
 // the element's address; with a check class, the element class must accept
-// it (a covariant array of another class refuses).
-void Translator::interp_emit_ldelema(int rank, VexaClass* eclass, VexaClass* check) {
+// it (a covariant array of another class refuses). A vector's element needs
+// no bounds beyond its length: its address is computed by size.
+void Translator::interp_emit_ldelema(VexaClass* aclass, VexaClass* check) {
+  int rank = aclass->rank;
+  VexaClass* eclass = m_class_get_element_class(aclass);
+  bool checked = check && !m_class_is_valuetype(eclass);
+  auto element_size = static_cast<uint16_t>(vexa_class_array_element_size(eclass));
+  if (!checked && m_class_get_byval_arg(aclass)->type == VEXA_TYPE_SZARRAY) {
+    int array = td_->sp[-2].var, index = td_->sp[-1].var;
+    td_->sp -= 2;
+    push_simple_type(td_, STACK_TYPE_MP);
+    InterpIrInst* ins = interp_add_ins(td_, VINT_LDELEMA1);
+    ins->dreg = td_->sp[-1].var;
+    ins->sregs[0] = array;
+    ins->sregs[1] = index;
+    ins->data[0] = element_size;
+    return;
+  }
   int first = td_->sp[-(rank + 1)].var;
   InterpCallInfo* operands = call_arg_list(rank + 1);
   td_->sp -= rank + 1;
   push_simple_type(td_, STACK_TYPE_MP);
-  bool checked = check && !m_class_is_valuetype(eclass);
   InterpIrInst* ins = interp_add_ins(td_, checked ? VINT_LDELEMA_TC : VINT_LDELEMA);
   ins->dreg = td_->sp[-1].var;
   ins->sregs[0] = first;
@@ -148,7 +163,7 @@ void Translator::interp_emit_ldelema(int rank, VexaClass* eclass, VexaClass* che
     ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, check));
   } else {
     ins->data[0] = static_cast<uint16_t>(rank);
-    ins->data[1] = static_cast<uint16_t>(vexa_class_array_element_size(eclass));
+    ins->data[1] = element_size;
   }
 }
 
@@ -171,7 +186,7 @@ bool Translator::array_accessor(VexaMethod* target, VexaMethodSignature* tsig) {
     if (type != STACK_TYPE_I4 && type != STACK_TYPE_I8) return invalid(), true;
   }
   if (!is_set) {
-    interp_emit_ldelema(rank, eclass, is_get || after_readonly_ ? nullptr : eclass);
+    interp_emit_ldelema(target->klass, is_get || after_readonly_ ? nullptr : eclass);
     if (is_get) interp_emit_ldobj(etype);
     return true;
   }
@@ -184,7 +199,7 @@ bool Translator::array_accessor(VexaMethod* target, VexaMethodSignature* tsig) {
   save->dreg = saved;
   if (vt) save->data[0] = static_cast<uint16_t>(td_->vars[value.var].size);
   td_->sp--;
-  interp_emit_ldelema(rank, eclass, value.type == STACK_TYPE_O ? value.klass : nullptr);
+  interp_emit_ldelema(target->klass, value.type == STACK_TYPE_O ? value.klass : nullptr);
   push_type_explicit(td_, value.type, value.klass, td_->vars[value.var].size);
   InterpIrInst* reload = interp_add_ins(td_, vt ? VINT_MOV_VT : VINT_MOV_8);
   reload->sregs[0] = saved;

@@ -220,6 +220,7 @@ bool Translator::interp_transform_call(Reader& r, bool is_virtual) {
   if (!td_->imethod_of) return not_yet("calls outside the transform driver");
   VexaMethod* target = method_of_token(token);
   if (!target) return false;
+  if (!check_method_access(target)) return false;
   // A signature that cannot be read fails the caller, as compiled code does.
   VexaMethodSignature* tsig = vexa_method_signature_checked(target, error_);
   if (!tsig) return false;
@@ -637,6 +638,7 @@ bool Translator::function_pointer(int op, Reader& r) {
   if (!td_->imethod_of) return not_yet("function pointers outside the transform driver");
   VexaMethod* target = method_of_token(token);
   if (!target) return false;
+  if (!check_method_access(target)) return false;
   if (after_constrained_) {
     VexaMethodSignature* tsig = vexa_method_signature_checked(target, error_);
     if (!tsig) return false;

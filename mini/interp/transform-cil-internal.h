@@ -304,7 +304,7 @@ class Translator {
   bool ldelema(VexaClass* eclass, const InterpStackEntry& array, const InterpStackEntry& index);
   bool new_array(VexaClass* klass, VexaMethodSignature* csig);
   bool array_accessor(VexaMethod* target, VexaMethodSignature* tsig);
-  void interp_emit_ldelema(int rank, VexaClass* eclass, VexaClass* check);
+  void interp_emit_ldelema(VexaClass* aclass, VexaClass* check);
   bool element_access(int op, VexaClass* eclass, bool is_store);
 
   // Loads, stores, copies and blocks through addresses (transform-cil-memory.cpp).
@@ -363,6 +363,13 @@ class Translator {
   bool runtime_value_op(int op, uint32_t operand);
   bool runtime_icall(uint32_t id);
   void push_pointer(int opcode, void* value);
+  // A throw when the code reaches this place: the JIT internal call `id`
+  // with its pointer arguments (up to two), which leaves the exception
+  // pending.
+  bool interp_generate_icall_throw(uint32_t id, void* arg1, void* arg2);
+  // A callee the method may not access throws MethodAccessException where
+  // it is called or its pointer taken; an inlined body gives up instead.
+  bool check_method_access(VexaMethod* target);
   // Set by vexa_get_sp: the next instruction must be its vexa_icall.
   bool pending_get_sp_ = false;
   // Set by vexa_save_last_error: the next native call saves the last error.

@@ -60,6 +60,19 @@ bool Translator::runtime_icall(uint32_t id) {
   return true;
 }
 
+bool Translator::interp_generate_icall_throw(uint32_t id, void* arg1, void* arg2) {
+  int n = vexa_jit_icall_info[id].sig ? static_cast<int>(vexa_jit_icall_info[id].sig->param_count) : 0;
+  if (n > 0) push_pointer(VINT_VEXA_LDPTR, arg1);
+  if (n > 1) push_pointer(VINT_VEXA_LDPTR, arg2);
+  return runtime_icall(id);
+}
+
+bool Translator::check_method_access(VexaMethod* target) {
+  if (is_wrapper() || vexa_method_can_access_method(td_->method, target)) return true;
+  if (inlining()) return abort_inline();
+  return interp_generate_icall_throw(VEXA_JIT_ICALL_vexa_throw_method_access, td_->method, target);
+}
+
 // The runtime's own instructions, found only in the IL of its wrappers.
 bool Translator::runtime_op(int op, Reader& r) {
   if (!is_wrapper()) {

@@ -21,6 +21,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method.h"
 #include "mini/base/debug-options.h"
+#include "mini/engine/seams/compile-pipeline.h"
 #include "mini/interp/interp-delegates.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/transform-cil.h"
@@ -133,6 +134,8 @@ bool publish(InterpMethod* imethod, const InterpMethod* copy) {
     __atomic_thread_fence(__ATOMIC_SEQ_CST);
     __atomic_store_n(&imethod->transformed, 1, __ATOMIC_RELEASE);
     published = true;
+    interp_stat_add(&vexa_interp_stats.methods_transformed);
+    interp_stat_add(&vexa_jit_stats.methods_with_interp);
   }
   vexa_mem_manager_unlock(mm);
   return published;
@@ -217,7 +220,9 @@ void vexa_interp_transform_method(InterpMethod* imethod, ThreadContext*, VexaErr
   copy = *imethod;
   vexa_mem_manager_unlock(mm);
   GSList* imethod_items = nullptr;
+  int64_t start = vexa_100ns_ticks();
   bool ok = generate(body, header, &copy, &imethod_items, error);
+  interp_stat_time(&vexa_interp_stats.transform_time, start);
   vexa_metadata_free_mh(header);
   if (ok && publish(imethod, &copy)) vexa_interp_register_imethod_data_items(imethod->data_items, imethod_items);
   vexaeg_g_slist_free(imethod_items);

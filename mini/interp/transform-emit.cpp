@@ -17,6 +17,7 @@
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
 #include "mini/interp/interp-exceptions.h"
+#include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/transform-cil.h"
 #include "mini/interp/transform-emit.h"
@@ -200,6 +201,7 @@ void Emitter::emit_ins(InterpIrBlock* bb, InterpIrInst* ins) {
     return;
   }
   if (emits_nothing(opcode)) return;
+  interp_stat_add(&vexa_interp_stats.emitted_instructions);
   if (is_branch(opcode)) {
     emit_branch(bb, ins);
     return;

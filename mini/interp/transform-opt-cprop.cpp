@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/transform-opt.h"
 
@@ -84,6 +85,7 @@ class Propagation {
   void clear_unused_defs(int v);
   bool end_of_round();
   void kill(InterpIrInst* ins) {
+    interp_stat_add(&vexa_interp_stats.killed_instructions);
     interp_clear_ins(td_, ins);
     changed_ = true;
   }
@@ -103,6 +105,7 @@ void Propagation::use_source(int* source, bool in_place) {
     *source = copy;
     s = copy;
     changed_ = true;
+    interp_stat_add(&vexa_interp_stats.copy_propagations);
   }
   touch(s);
   td_->local_ref_count[s]++;
@@ -570,14 +573,17 @@ InterpIrInst* Propagation::fold(InterpIrBlock* bb, InterpIrInst* ins) {
     fold_local_address(ins);
     return ins;
   }
-  if (op >= VINT_CONV_OVF_I1_I4 && op <= VINT_CONV_OVF_U8_R8) return fold_overflow_conversion(ins);
-  if (vint::is_conditional_branch(op)) {
+  InterpIrInst* out = ins;
+  if (op >= VINT_CONV_OVF_I1_I4 && op <= VINT_CONV_OVF_U8_R8)
+    out = fold_overflow_conversion(ins);
+  else if (vint::is_conditional_branch(op))
     fold_branch(bb, ins);
-    return ins;
-  }
-  if (vexa_interp_op_sregs[op] == 1 && vexa_interp_op_dregs[op]) return fold_unop(ins);
-  if (vexa_interp_op_sregs[op] == 2 && vexa_interp_op_dregs[op]) return fold_binop(ins);
-  return ins;
+  else if (vexa_interp_op_sregs[op] == 1 && vexa_interp_op_dregs[op])
+    out = fold_unop(ins);
+  else if (vexa_interp_op_sregs[op] == 2 && vexa_interp_op_dregs[op])
+    out = fold_binop(ins);
+  if (out != ins || out->opcode != op) interp_stat_add(&vexa_interp_stats.constant_folds);
+  return out;
 }
 
 void Propagation::clear_unused_defs(int v) {
@@ -610,7 +616,10 @@ bool Propagation::end_of_round() {
         if (ins->opcode != VINT_NOP && vexa_interp_op_dregs[ins->opcode] && ins->dreg >= 0 &&
             (var(ins->dreg).flags & INTERP_LOCAL_FLAG_UNREFERENCED) && !var(ins->dreg).indirects &&
             (vint::is_pure_def(ins->opcode) || ins->opcode == VINT_LDLOCA_S)) {
-          if (ins->opcode == VINT_LDLOCA_S && var(ins->sregs[0]).indirects > 0) var(ins->sregs[0]).indirects--;
+          if (ins->opcode == VINT_LDLOCA_S) {
+            if (var(ins->sregs[0]).indirects > 0) var(ins->sregs[0]).indirects--;
+            interp_stat_add(&vexa_interp_stats.ldlocas_removed);
+          }
           kill(ins);
         }
   }

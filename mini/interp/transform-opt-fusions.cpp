@@ -8,6 +8,7 @@
 // super-instructions, on the use counts they leave.
 #include <vector>
 
+#include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/transform-opt.h"
 
@@ -145,14 +146,16 @@ void Fusions::run() {
   for (InterpIrBlock* bb = td_->entry_bb; bb; bb = bb->next_bb) {
     for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next) {
       int op = ins->opcode;
+      bool fused = false;
       if (op >= VINT_RET_I1 && op <= VINT_RET_U2)
-        small_return(ins);
+        fused = small_return(ins);
       else if (op >= VINT_LDFLD_I1 && op <= VINT_LDFLD_O)
-        checked_field_load(ins);
+        fused = checked_field_load(ins);
       else if (op == VINT_STOBJ_VT_NOREF)
-        value_copy(ins);
+        fused = value_copy(ins);
       else if (op == VINT_BRFALSE_I4 || op == VINT_BRTRUE_I4)
-        float_compare_branch(ins);
+        fused = float_compare_branch(ins);
+      if (fused) interp_stat_add(&vexa_interp_stats.super_instructions);
     }
   }
 }

@@ -10,6 +10,7 @@
 // the use; it becomes `nop`.
 #include <vector>
 
+#include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/transform-opt.h"
 
@@ -342,8 +343,7 @@ void Fuser::run() {
       }
   for (InterpIrBlock* bb = td_->entry_bb; bb; bb = bb->next_bb)
     for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next)
-      while (ins->opcode != VINT_NOP && fuse(ins)) {
-      }
+      while (ins->opcode != VINT_NOP && fuse(ins)) interp_stat_add(&vexa_interp_stats.super_instructions);
 }
 
 }  // namespace

@@ -247,12 +247,16 @@ bool interp_optimize_ir(TransformContext* td, int opt) {
   use_arg_lists(td);
   if (bblocks) interp_optimize_bblocks(td);
   if (cprop) {
+    int64_t start = vexa_100ns_ticks();
     interp_local_field_accesses(td);
     interp_cprop(td, bblocks);
+    interp_stat_time(&vexa_interp_stats.cprop_time, start);
   }
   if (super) {
+    int64_t start = vexa_100ns_ticks();
     interp_super_instructions(td);
     interp_more_super_instructions(td);
+    interp_stat_time(&vexa_interp_stats.super_instructions_time, start);
   }
   td->flags |= TD_FLAG_OPTIMIZED;
   interp_allocate_optimized_places(td);

@@ -256,6 +256,14 @@ const Golden kObjectGoldens[] = {
      "IR_000d: ldc.i4.1       [24 <- nil],\n"
      "IR_000f: ldelema.tc     [16 <- 16],\n"
      "IR_0013: ret.void       [nil <- nil],\n"},
+    {"ArrayAccessors",
+     "IR_0000: mov.8          [16 <- 0],\n"
+     "IR_0003: ldc.i4.1       [24 <- nil],\n"
+     "IR_0005: ldelema1       [16 <- 16 24], 4\n"
+     "IR_000a: mov.8          [16 <- 8],\n"
+     "IR_000d: ldc.i4.1       [24 <- nil],\n"
+     "IR_000f: ldelema        [16 <- 16], 1,4\n"
+     "IR_0014: ret.void       [nil <- nil],\n"},
     // The box is dropped: the value stays where it was.
     {"BoxUnbox",
      "IR_0000: mov.4          [16 <- 0],\n"

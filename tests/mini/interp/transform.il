@@ -77,6 +77,19 @@
       pop
       ret
     }
+    // The accessors of a vector address its element by size; of an array
+    // with bounds, through its bounds.
+    .method public static void ArrayAccessors(int32[] a, int32[1...] b) cil managed {
+      ldarg.0
+      ldc.i4.1
+      call instance int32& int32[]::Address(int32)
+      pop
+      ldarg.1
+      ldc.i4.1
+      call instance int32& int32[1...]::Address(int32)
+      pop
+      ret
+    }
     // A 16-byte value stored as a 4-byte one would run past its destination.
     .method public static void StoreOfWrongSize() cil managed {
       .locals init (valuetype T.Pair p, valuetype T.Small s)

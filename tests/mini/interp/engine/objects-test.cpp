@@ -57,6 +57,7 @@ TEST(InterpObjects, IntegerResults) {
       {"EmptyLength", {}, 0, true},
       {"PairElements", {}, 0x500000000LL + 5, true},
       {"CovariantNullStore", {}, 1, false},
+      {"VectorAccessors", {}, 0x100000002LL, true},
       // Strings, boxes, casts and memory.
       {"StringLength", {}, 6, false},
       {"BoxRoundTrip", {i4(-77)}, -77, false},
@@ -110,6 +111,7 @@ TEST(InterpObjects, ExceptionsEndTheRun) {
       {"LdvirtftnOfNull", INTERP_FAULT_NULL_REFERENCE, "LdvirtftnOfNull"},
       {"IndexMinusOne", INTERP_FAULT_INDEX_OUT_OF_RANGE, "IndexMinusOne"},
       {"IndexAtLength", INTERP_FAULT_INDEX_OUT_OF_RANGE, "IndexAtLength"},
+      {"VectorAccessorPastLength", INTERP_FAULT_INDEX_OUT_OF_RANGE, "VectorAccessorPastLength"},
       {"ElementOfNull", INTERP_FAULT_NULL_REFERENCE, "ElementOfNull"},
       {"NegativeLength", INTERP_FAULT_OVERFLOW, "NegativeLength"},
       {"CovariantStore", INTERP_FAULT_ARRAY_TYPE_MISMATCH, "CovariantStore"},

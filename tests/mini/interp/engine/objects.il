@@ -778,6 +778,38 @@
       ret
     }
     // A reference stored through an element's address, checked against the array's element type.
+    // The accessor methods of a vector: Set, an update through Address, Get.
+    .method public static int64 VectorAccessors() cil managed {
+      .locals init (int64[] a)
+      ldc.i4.3
+      newarr [System.Private.CoreLib]System.Int64
+      stloc.0
+      ldloc.0
+      ldc.i4.1
+      ldc.i8 0x100000000
+      call instance void int64[]::Set(int32, int64)
+      ldloc.0
+      ldc.i4.1
+      call instance int64& int64[]::Address(int32)
+      dup
+      ldind.i8
+      ldc.i4.2
+      conv.i8
+      add
+      stind.i8
+      ldloc.0
+      ldc.i4.1
+      call instance int64 int64[]::Get(int32)
+      ret
+    }
+    .method public static int64 VectorAccessorPastLength() cil managed {
+      ldc.i4.3
+      newarr [System.Private.CoreLib]System.Int64
+      ldc.i4.3
+      call instance int64& int64[]::Address(int32)
+      ldind.i8
+      ret
+    }
     .method public static int32 StoreThroughElementAddress() cil managed {
       .locals init (object[] a)
       ldc.i4.2

@@ -2,8 +2,10 @@
 // code: the test profiler asks for enter and leave events (with call
 // contexts) and tail-call events of one class; each program runs once
 // compiled (runtime invoke) and once in the interpreter (the interpreter's
-// runtime invoke, its callees interpreted too), and both runs give the same
-// events in the same order, with the same values read through the contexts.
+// runtime invoke, its callees interpreted too, except those of the class
+// the interpreter is told to leave to compiled code), and both runs give the
+// same events in the same order, with the same values read through the
+// contexts.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -101,7 +103,7 @@ void install() {
     vexa_profiler_set_method_enter_callback(handle, on_enter);
     vexa_profiler_set_method_leave_callback(handle, on_leave);
     vexa_profiler_set_method_tail_call_callback(handle, on_tail_call);
-    vexa_ee_interp_init(nullptr);
+    vexa_ee_interp_init("jit=Jitted");
     return true;
   }();
   ASSERT_TRUE(installed);
@@ -137,6 +139,10 @@ TEST(InterpProfilerEvents, SameEventsInterpretedAndCompiled) {
   ManagedScope scope;
   VexaError error;
   VexaClass* klass = method("Scale")->klass;
+  VexaClass* jitted_class = vexa_class_from_name_checked(fixture_image, "Prof", "Jitted", &error);
+  ASSERT_NE(jitted_class, nullptr);
+  VexaObject* jitted = vexa_object_new_checked(jitted_class, &error);
+  ASSERT_NE(jitted, nullptr);
   VexaObject* obj = vexa_object_new_checked(klass, &error);
   ASSERT_NE(obj, nullptr);
   *reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(obj) + vexa_class_get_field_from_name(klass, "Bias")->offset) =
@@ -154,6 +160,9 @@ TEST(InterpProfilerEvents, SameEventsInterpretedAndCompiled) {
     invoke(method("Scale"), obj, scale_args, interpreted);
     invoke(method("Drop"), nullptr, drop_args, interpreted);
     invoke(method("Drop"), nullptr, drop_more_args, interpreted);
+    int64_t four = 4;
+    void* tail_virt_args[] = {jitted, &four};
+    invoke(method("TailVirt"), nullptr, tail_virt_args, interpreted);
     runs[interpreted] = take_events();
   }
   const std::vector<std::string> expected = {
@@ -162,6 +171,7 @@ TEST(InterpProfilerEvents, SameEventsInterpretedAndCompiled) {
       "leave Scale = 4.500000", "enter Drop(0)",           "enter Add(0,1)",  "leave Add = 1",
       "leave Drop = none",     "enter Drop(2)",           "enter Add(2,1)",  "leave Add = 3",
       "enter Twice(3)",        "leave Twice = 6",         "leave Drop = none",
+      "enter TailVirt(obj:Jitted,4)", "tail TailVirt -> Get",
   };
   EXPECT_EQ(runs[0], expected);
   EXPECT_EQ(runs[1], runs[0]);

@@ -1,6 +1,7 @@
 // The methods the test profiler asks events for (the class Prof.Calls): a
-// call with a result, a tail call, an instance method and a void method
-// that calls one returning a value.
+// call with a result, a tail call, an instance method, a void method that
+// calls one returning a value, and a virtual tail call of a method that the
+// interpreter leaves to compiled code (the class Prof.Jitted).
 .assembly extern System.Private.CoreLib {}
 .assembly InterpProfiled {}
 .class public auto ansi beforefieldinit Prof.Calls extends [System.Private.CoreLib]System.Object {
@@ -57,6 +58,28 @@
     conv.i8
     call int64 Prof.Calls::Twice(int64)
     pop
+    ret
+  }
+  // A virtual tail call of compiled code.
+  .method public hidebysig static int64 TailVirt(class Prof.Jitted j, int64 n) cil managed noinlining {
+    ldarg.0
+    ldarg.1
+    tail.
+    callvirt instance int64 Prof.Jitted::Get(int64)
+    ret
+  }
+}
+.class public auto ansi beforefieldinit Prof.Jitted extends [System.Private.CoreLib]System.Object {
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+  .method public hidebysig newslot virtual instance int64 Get(int64 n) cil managed noinlining {
+    ldarg.1
+    ldc.i4.3
+    conv.i8
+    add
     ret
   }
 }
