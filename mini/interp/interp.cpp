@@ -87,8 +87,9 @@ void for_each_code_hash(F visit) {
 }
 
 // Clears `transformed` everywhere, so that the next call of each method
-// transforms its updated IL. (Running frames keep their records: until the
-// execution loop exists no interpreter frame can be running.)
+// transforms its updated IL. Running frames would need copies of their
+// records to finish with the old code, but only a metadata update calls
+// this, and the hot-reload component of this system never applies one.
 void interp_invalidate_transformed(void) {
   for_each_code_hash([](VexaMemoryManager* mm, VexaInternalHashTable* hash) {
     vexa_mem_manager_lock(mm);
