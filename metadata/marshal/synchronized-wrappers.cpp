@@ -5,7 +5,10 @@
 //   held; a finally clause releases it on every exit, exceptional included.
 //   The wrapper calls the method itself; the JIT turns that call into a call
 //   of the placeholder "inner" wrapper, whose compilation yields the method's
-//   own body, so the call does not come back to the wrapper.
+//   own body, so the call does not come back to the wrapper. A method of a
+//   generic class is wrapped once, for its definition, and the wrapper is
+//   inflated per instance, so instances that share code share the wrapper's
+//   code too.
 // - unbox: a value-type instance method called with a boxed receiver: the
 //   address of the boxed value becomes `this`.
 // - array accessor: a plain forwarding call of an array class's Get, Set or
@@ -34,9 +37,11 @@
 namespace {
 
 struct SynchronizedArgs {
-  VexaMethod* method;  // the method whose body runs under the lock
+  VexaMethod* method;               // the method whose body runs under the lock
+  VexaGenericContainer* container;  // set when the wrapper is built for a generic class's definition
   VexaMethod* enter;
   VexaMethod* exit;
+  VexaMethod* type_from_handle;
 };
 
 struct ForwardArgs {
@@ -47,9 +52,11 @@ struct ForwardArgs {
 struct LockMethods {
   VexaMethod* enter = nullptr;
   VexaMethod* exit = nullptr;
+  VexaMethod* type_from_handle = nullptr;
 };
 
-// Monitor.Enter(object, bool&) and Monitor.Exit(object), looked up once.
+// Monitor.Enter(object, bool&), Monitor.Exit(object) and
+// Type.GetTypeFromHandle, looked up once.
 const LockMethods& lock_methods() {
   static LockMethods found;
   vexa_marshal_lock();
@@ -61,6 +68,8 @@ const LockMethods& lock_methods() {
     vexa_assert_text(found.exit, "exit_method");
     found.enter = vexa_class_get_method_from_name(monitor, "Enter", 2);
     vexa_assert_text(found.enter, "enter_method");
+    found.type_from_handle = vexa_class_get_method_from_name(vexa_defaults.systemtype_class, "GetTypeFromHandle", 1);
+    vexa_assert_text(found.type_from_handle, "gettypefromhandle_method");
   }
   vexa_marshal_unlock();
   return found;
@@ -72,6 +81,32 @@ void emit_this_and_args(VexaMethodBuilder* mb, VexaMethodSignature* sig) {
 }
 
 bool returns_void(VexaMethodSignature* sig) { return !sig->ret->byref__ && sig->ret->type == VEXA_TYPE_VOID; }
+
+// A method of a generic class (no method instantiation of its own).
+bool is_generic_class_instance_method(VexaMethod* method) {
+  if (!vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED)) return false;
+  VexaGenericContext* ctx = vexa_method_get_context(method);
+  return ctx && ctx->class_inst && !ctx->method_inst;
+}
+
+// The callee of a wrapper built for a generic class's definition: the
+// definition inflated with the container's own parameters, which the
+// wrapper's instances inflate further.
+VexaMethod* open_callee(VexaMethod* def, VexaGenericContainer* container) {
+  if (!container) return def;
+  VexaError error;
+  VexaMethod* inflated = vexa_class_inflate_generic_method_checked(def, &container->context, &error);
+  vexa_assert_text(is_ok(&error), "is_ok (error)");
+  return inflated;
+}
+
+// The class whose type object a static method locks, as the wrapper's
+// `ldtoken` names it: a generic definition over its own parameters, so that
+// each instance of the wrapper locks its own class.
+VexaClass* lock_class(VexaMethod* method, VexaGenericContainer* container) {
+  if (!container) return method->klass;
+  return vexa_class_from_vexa_type_internal(vexa_class_gtd_get_canonical_inst(method->klass));
+}
 
 }  // namespace
 
@@ -102,9 +137,11 @@ void emit_synchronized_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw) {
   if (sig->hasthis) {
     vexa_mb_emit_ldarg(mb, 0);
   } else {
-    // A static method locks its class's type object.
-    vexa_mb_emit_custom_op(mb, CEE_VEXA_CLASSCONST, method->klass);
-    vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_marshal_get_type_object);
+    // A static method locks its class's type object. The datum after the
+    // token's tells the compilers that the token names a type.
+    vexa_mb_emit_op(mb, CEE_LDTOKEN, lock_class(method, a->container));
+    vexa_mb_add_data(mb, vexa_defaults.typehandle_class);
+    vexa_mb_emit_managed_call(mb, a->type_from_handle);
   }
   vexa_mb_emit_stloc(mb, (uint32_t)lock_object);
 
@@ -113,7 +150,7 @@ void emit_synchronized_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw) {
   vexa_mb_emit_ldloc_addr(mb, (uint32_t)taken);
   vexa_mb_emit_managed_call(mb, a->enter);
   emit_this_and_args(mb, sig);
-  vexa_mb_emit_managed_call(mb, method);
+  vexa_mb_emit_managed_call(mb, open_callee(method, a->container));
   if (has_result) vexa_mb_emit_stloc(mb, (uint32_t)result);
   uint32_t leave = vexa_mb_emit_branch(mb, CEE_LEAVE);
 
@@ -153,11 +190,11 @@ void emit_array_accessor_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw) {
 
 namespace {
 
-VexaMethod* build_synchronized(VexaMethod* method, GHashTable* cache) {
+VexaMethod* build_synchronized(VexaMethod* method, GHashTable* cache, VexaGenericContainer* container) {
   const LockMethods& locks = lock_methods();
   VexaMethodSignature* sig = vexa_marshal_shared_plain_signature(method);
   VexaMethodBuilder* mb = vexa_mb_new(method->klass, method->name, VEXA_WRAPPER_SYNCHRONIZED);
-  SynchronizedArgs args{method, locks.enter, locks.exit};
+  SynchronizedArgs args{method, container, locks.enter, locks.exit, locks.type_from_handle};
   get_marshal_cb()->emit_synchronized_wrapper(mb, &args);
   get_marshal_cb()->mb_skip_visibility(mb);
   VexaWrapperInfo* info = vexa_wrapper_info_create(mb, WRAPPER_SUBTYPE_NONE);
@@ -180,29 +217,50 @@ extern "C" {
 VexaMethod* vexa_marshal_get_synchronized_wrapper(VexaMethod* method) {
   vexa_assert_text(method, "method");
   if (vexa_method_wrapper_type(method) == VEXA_WRAPPER_SYNCHRONIZED) return method;
-  // A method of a generic instance gets a wrapper of its own (in the
-  // instance's memory manager), whose locals and callee are closed types.
   GHashTable* cache =
       vexa_wrapper_cache_get_table(vexa_method_get_wrapper_cache(method), VEXA_WRAPPER_CACHE_SYNCHRONIZED, nullptr, nullptr);
-  vexa_marshal_lock();
-  auto* res = static_cast<VexaMethod*>(vexaeg_g_hash_table_lookup(cache, method));
-  vexa_marshal_unlock();
-  return res ? res : build_synchronized(method, cache);
+  if (!is_generic_class_instance_method(method)) {
+    vexa_marshal_lock();
+    auto* res = static_cast<VexaMethod*>(vexaeg_g_hash_table_lookup(cache, method));
+    vexa_marshal_unlock();
+    return res ? res : build_synchronized(method, cache, nullptr);
+  }
+  // A method of a generic instance: one wrapper for the definition, inflated per instance.
+  VexaMethod* def = reinterpret_cast<VexaMethodInflated*>(method)->declaring;
+  VexaGenericContext* ctx = vexa_method_get_context(method);
+  if (VexaMethod* res = check_generic_delegate_wrapper_cache(cache, method, def, ctx)) return res;
+  VexaGenericContainer* container = vexa_class_try_get_generic_container(def->klass);
+  vexa_assert_text(container, "container");
+  VexaMethod* def_wrapper = build_synchronized(def, cache, container);
+  return cache_generic_delegate_wrapper(cache, method, def_wrapper, ctx);
 }
 
 VexaMethod* vexa_marshal_get_synchronized_inner_wrapper(VexaMethod* method) {
-  VexaMethodBuilder* mb = vexa_mb_new(method->klass, method->name, VEXA_WRAPPER_OTHER);
+  // A method of a generic class: the placeholder is made for the definition
+  // and inflated, so that it is shared code exactly when the method is.
+  VexaMethod* target = method;
+  VexaGenericContext* ctx = nullptr;
+  if (is_generic_class_instance_method(method)) {
+    target = reinterpret_cast<VexaMethodInflated*>(method)->declaring;
+    vexa_assert_text(vexa_class_try_get_generic_container(target->klass), "container");
+    ctx = vexa_method_get_context(method);
+  }
+  VexaMethodBuilder* mb = vexa_mb_new(target->klass, target->name, VEXA_WRAPPER_OTHER);
   get_marshal_cb()->mb_emit_exception(mb, "System", "ExecutionEngineException", "Shouldn't be called.");
   get_marshal_cb()->emit_return(mb);
-  VexaMethodSignature* sig = vexa_metadata_signature_dup_full(method->klass->image, vexa_method_signature(method));
+  VexaMethodSignature* sig = vexa_metadata_signature_dup_full(target->klass->image, vexa_method_signature(target));
   VexaWrapperInfo* info = vexa_wrapper_info_create(mb, WRAPPER_SUBTYPE_SYNCHRONIZED_INNER);
-  info->d.method.method = method;
+  info->d.method.method = target;
   VexaMethod* res = vexa_mb_create(mb, sig, 8, info);
   vexa_mb_free(mb);
   // Its compilation yields the wrapped method's body; the placeholder's own
   // body must never be inlined in its place.
   res->iflags |= VEXA_METHOD_IMPL_NO_INLINING;
-  return res;
+  if (!ctx) return res;
+  VexaError error;
+  VexaMethod* inflated = vexa_class_inflate_generic_method_checked(res, ctx, &error);
+  vexa_assert_text(is_ok(&error), "is_ok (error)");
+  return inflated;
 }
 
 VexaMethod* vexa_marshal_get_unbox_wrapper(VexaMethod* method) {

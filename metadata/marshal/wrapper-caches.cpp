@@ -279,9 +279,16 @@ VexaMethod* vexa_marshal_method_from_wrapper(VexaMethod* wrapper) {
         return info->d.method.method;
       return nullptr;
     case VEXA_WRAPPER_NATIVE_TO_MANAGED: return info ? info->d.native_to_managed.method : nullptr;
-    // A generic instance's synchronized wrapper is built for the instance
-    // itself, so the recorded method is the answer.
-    case VEXA_WRAPPER_SYNCHRONIZED:
+    case VEXA_WRAPPER_SYNCHRONIZED: {
+      // A generic instance's wrapper is the definition's, inflated: so is its method.
+      if (!info) return nullptr;
+      VexaMethod* m = info->d.method.method;
+      if (!vexa_method_has_bit(wrapper, VEXA_METHOD_IS_INFLATED)) return m;
+      VexaError error;
+      VexaMethod* inflated = vexa_class_inflate_generic_method_checked(m, vexa_method_get_context(wrapper), &error);
+      vexa_assert_text(is_ok(&error), "is_ok (error)");
+      return inflated;
+    }
     case VEXA_WRAPPER_UNBOX: return info ? info->d.method.method : nullptr;
     default: return nullptr;
   }

@@ -46,6 +46,7 @@
 #include "mini/engine/seams/delegate-trampoline.h"
 #include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/gshare/generic-sharing.h"
+#include "mini/engine/seams/trampolines.h"
 #include "mini/engine/gshare/gsharedvt-wrappers.h"
 #include "mini/engine/icall-wrappers.h"
 #include "mini/engine/seams/jit-icall.h"
@@ -419,11 +420,9 @@ void* compile_with_opt(JitCompileRequest* request) {
   VexaMethod* method = request->method;
   VexaError* error = request->error;
   VexaJitICallInfo* callinfo = icall_info_of_wrapper(method);
-  if (is_other_wrapper(method, WRAPPER_SUBTYPE_SYNCHRONIZED_INNER)) {
-    VexaWrapperInfo* info = wrapper_info(method);
-    vexa_assert_text(info, "wrapper_info");
-    method = info->d.method.method;
-  }
+  // A synchronized method's inner placeholder compiles as the method's body.
+  if (is_other_wrapper(method, WRAPPER_SUBTYPE_SYNCHRONIZED_INNER))
+    method = mini_synchronized_inner_target(method);
   void* code = nullptr;
   // An interpreter that runs everything makes the method's pointer.
   if (vexa_ee_force_interpreter && !request->jit_only && vexa_use_interpreter) {

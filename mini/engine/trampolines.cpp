@@ -81,14 +81,6 @@ bool is_array_special_interface(VexaClass* klass) {
   return vexa_class_test_flag(def, VEXA_CLASS_IS_ARRAY_SPECIAL_INTERFACE);
 }
 
-// The method whose body a call of `m` runs: a synchronized method's inner
-// placeholder (its wrapper's call of the method) runs the method itself.
-VexaMethod* body_owner(VexaMethod* m) {
-  if (wrapper_has_subtype(m, VEXA_WRAPPER_OTHER, WRAPPER_SUBTYPE_SYNCHRONIZED_INNER))
-    return wrapper_info(m)->d.method.method;
-  return m;
-}
-
 void patch_slot(void** slot, void* addr) { __atomic_store_n(slot, addr, __ATOMIC_RELEASE); }
 
 // A jump trampoline's target is known: the recorded direct jumps and the
@@ -350,9 +342,11 @@ void* common_call_trampoline(uint64_t* regs, uint8_t* code, VexaMethod* m, VexaV
   if (!compiled)
     return nullptr;
   // Shared code (gsharedvt code among it) takes its generic context from
-  // the call; so does the body a synchronized wrapper calls.
+  // the stub its callers enter. A synchronized wrapper of a generic class's
+  // method, and its inner placeholder, are instances of the definition's
+  // and answer for themselves.
   if (!need_rgctx_tramp)
-    need_rgctx_tramp = vexa_method_needs_static_rgctx_invoke(body_owner(m), 0);
+    need_rgctx_tramp = vexa_method_needs_static_rgctx_invoke(m, 0);
 
   if (generic_virtual || variant_iface) {
     int need_unbox = is_value_type(vt->klass) && !is_default_method(m);
@@ -422,11 +416,24 @@ void* vexa_vcall_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t*) 
   return addr;
 }
 
+VexaMethod* mini_synchronized_inner_target(VexaMethod* placeholder) {
+  VexaWrapperInfo* info = wrapper_info(placeholder);
+  vexa_assert_text(info && info->subtype == WRAPPER_SUBTYPE_SYNCHRONIZED_INNER,
+                   "winfo->subtype == WRAPPER_SUBTYPE_SYNCHRONIZED_INNER");
+  VexaMethod* target = info->d.method.method;
+  if (!vexa_method_has_bit(placeholder, VEXA_METHOD_IS_INFLATED))
+    return target;
+  VexaError error;
+  VexaMethod* inflated = vexa_class_inflate_generic_method_checked(target, vexa_method_get_context(placeholder), &error);
+  vexa_assert_text(is_ok(&error), "is_ok (error)");
+  return inflated;
+}
+
 void* mini_add_method_trampoline(VexaMethod* m, void* compiled_method, int add_static_rgctx_tramp,
                                  int add_unbox_tramp) {
   void* addr = compiled_method;
   if (wrapper_has_subtype(m, VEXA_WRAPPER_OTHER, WRAPPER_SUBTYPE_SYNCHRONIZED_INNER))
-    m = wrapper_info(m)->d.method.method;
+    m = mini_synchronized_inner_target(m);
   bool callee_array_helper = false;
   if (wrapper_has_subtype(m, VEXA_WRAPPER_MANAGED_TO_MANAGED, WRAPPER_SUBTYPE_GENERIC_ARRAY_HELPER)) {
     m = wrapper_info(m)->d.generic_array_helper.method;

@@ -454,9 +454,18 @@ static bool translate_call(State& s) {
     cmethod = s.devirt_hint;
   s.devirt_hint = nullptr;
   // A synchronized wrapper's call of its own method runs the method's body
-  // (through the inner placeholder), not the wrapper again.
-  if (vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_SYNCHRONIZED && wraps_method(s.method, cmethod))
-    cmethod = vexa_marshal_get_synchronized_inner_wrapper(cmethod);
+  // (through the inner placeholder), not the wrapper again. Shared code
+  // reaches the placeholder through its context like any other callee.
+  VexaInst* body_rgctx = nullptr;
+  if (vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_SYNCHRONIZED && wraps_method(s.method, cmethod)) {
+    VexaMethod* inner = vexa_marshal_get_synchronized_inner_wrapper(cmethod);
+    // The placeholder of a generic method is made for the instance, so it
+    // cannot stand for a shared body: the body's context is passed here.
+    if (vexa_method_has_bit(cmethod, VEXA_METHOD_IS_INFLATED) && !vexa_method_has_bit(inner, VEXA_METHOD_IS_INFLATED) &&
+        !mini_method_check_context_used(cfg, cmethod))
+      body_rgctx = emit_get_rgctx_method(cfg, 0, cmethod, VEXA_RGCTX_INFO_METHOD_RGCTX);
+    cmethod = inner;
+  }
   bool constrained = s.constrained_class != nullptr;
   // Access is checked against the method the call names: `constrained.` only
   // picks its implementation, which may be private (an explicit one).
@@ -599,7 +608,7 @@ static bool translate_call(State& s) {
   if (tailcall)
     mini_profiler_emit_tail_call(s, cmethod);
   VexaInst* ins = mini_emit_method_call_full(cfg, cmethod, fsig, tailcall, args, virtual_ ? args[0] : nullptr,
-                                             imt_arg, nullptr);
+                                             imt_arg, body_rgctx);
   if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
     s.failed = true;
     return false;

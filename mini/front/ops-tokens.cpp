@@ -65,8 +65,18 @@ bool resolve_handle(State& s, void** handle, VexaClass** handle_class) {
   if (wrapper == VEXA_WRAPPER_SYNCHRONIZED || wrapper == VEXA_WRAPPER_DYNAMIC_METHOD) {
     *handle = vexa_method_get_wrapper_data(s.method, (uint32_t)s.n);
     *handle_class = (VexaClass*)vexa_method_get_wrapper_data(s.method, (uint32_t)s.n + 1);
-    if (*handle && *handle_class == vexa_defaults.typehandle_class)
+    if (*handle && *handle_class == vexa_defaults.typehandle_class) {
       *handle = m_class_get_byval_arg((VexaClass*)*handle);
+      // An instance of a wrapper built for a generic class names the
+      // definition's type over its own parameters.
+      if (VexaGenericContext* context = vexa_method_get_context(s.method)) {
+        VexaType* inflated = vexa_class_inflate_generic_type_checked((VexaType*)*handle, context, cfg->error);
+        if (!inflated)
+          return fail_with(s, VEXA_EXCEPTION_ERROR_RECORD);
+        *handle = m_class_get_byval_arg(vexa_class_from_vexa_type_internal(inflated));
+        vexa_metadata_free_type(inflated);
+      }
+    }
   } else {
     *handle = vexa_ldtoken_checked(m_class_get_image(s.method->klass), (uint32_t)s.n, handle_class,
                                    vexa_method_get_context(s.method), cfg->error);

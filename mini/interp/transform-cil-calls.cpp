@@ -803,6 +803,11 @@ bool Translator::calli_through_wrapper(VexaMethodSignature* csig) {
 VexaMethod* Translator::method_of_token(uint32_t token) {
   VexaMethod* target = is_wrapper() ? static_cast<VexaMethod*>(wrapper_datum(token))
                                     : vexa_get_method_checked(image(), token, nullptr, context(), error_);
+  // An instance of a wrapper built for a generic class: its data name the
+  // definition's methods, over the definition's own parameters.
+  VexaGenericContext* generic = is_wrapper() ? vexa_method_get_context(td_->method) : nullptr;
+  if (target && generic && vexa_class_is_open_constructed_type(m_class_get_byval_arg(target->klass)))
+    target = vexa_class_inflate_generic_method_checked(target, generic, error_);
   if (!target && is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid method token");
   return target;
 }

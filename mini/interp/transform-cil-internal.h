@@ -323,6 +323,9 @@ class Translator {
   // In the runtime's wrappers a token is an index into the wrapper's data.
   bool is_wrapper() const { return vexa_method_wrapper_type(td_->method) != VEXA_WRAPPER_NONE; }
   void* wrapper_datum(uint32_t id);
+  // The type an `ldtoken` of a wrapper names (its class datum and handle
+  // class datum), inflated in an instance of a generic class's wrapper.
+  void* wrapper_type_handle(uint32_t id, VexaClass** handle_class);
   // Whether a call (or, with `callvirt_too`, a callvirt) of the System.Type
   // method `name` starts `skip` bytes after the IL pointer, within the
   // current block; a token that does not resolve is no match.

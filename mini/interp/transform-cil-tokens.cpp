@@ -26,7 +26,8 @@ bool Translator::token_op(int op, Reader& r) {
       uint32_t token = r.read<uint32_t>();
       if (r.fail) return true;
       VexaClass* handle_class = nullptr;
-      void* handle = vexa_ldtoken_checked(image(), token, &handle_class, context(), error_);
+      void* handle = is_wrapper() ? wrapper_type_handle(token, &handle_class)
+                                  : vexa_ldtoken_checked(image(), token, &handle_class, context(), error_);
       if (!handle) {
         if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid token");
         return false;
@@ -83,12 +84,35 @@ bool Translator::token_op(int op, Reader& r) {
 }
 
 void* Translator::wrapper_datum(uint32_t id) {
-  void** data = reinterpret_cast<VexaMethodWrapper*>(td_->method)->method_data;
+  // An instance of a wrapper built for a generic class reads the data of
+  // that wrapper.
+  VexaMethod* wrapper = td_->method;
+  while (vexa_method_has_bit(wrapper, VEXA_METHOD_IS_INFLATED))
+    wrapper = reinterpret_cast<VexaMethodInflated*>(wrapper)->declaring;
+  void** data = reinterpret_cast<VexaMethodWrapper*>(wrapper)->method_data;
   if (!data || id == 0 || id > static_cast<uint32_t>(reinterpret_cast<uintptr_t>(data[0]))) {
     vexa_error_set_invalid_program(error_, "%s", "wrapper data index out of range");
     return nullptr;
   }
   return data[id];
+}
+
+void* Translator::wrapper_type_handle(uint32_t id, VexaClass** handle_class) {
+  // A wrapper's type token: the class datum, then its handle class.
+  auto* klass = static_cast<VexaClass*>(wrapper_datum(id));
+  *handle_class = klass ? static_cast<VexaClass*>(wrapper_datum(id + 1)) : nullptr;
+  if (!klass || *handle_class != vexa_defaults.typehandle_class) {
+    if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "wrapper token names no type");
+    return nullptr;
+  }
+  VexaType* type = m_class_get_byval_arg(klass);
+  VexaGenericContext* generic = vexa_method_get_context(td_->method);
+  if (!generic) return type;
+  VexaType* inflated = vexa_class_inflate_generic_type_checked(type, generic, error_);
+  if (!inflated) return nullptr;
+  type = m_class_get_byval_arg(vexa_class_from_vexa_type_internal(inflated));
+  vexa_metadata_free_type(inflated);
+  return type;
 }
 
 bool Translator::type_call_follows(const Reader& r, int skip, const char* name, bool callvirt_too) {

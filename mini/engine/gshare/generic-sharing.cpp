@@ -474,6 +474,12 @@ VexaGenericParam* mini_shared_gparam_parent(VexaGenericParam* param) {
 
 VexaMethod* mini_get_shared_method_full(VexaMethod* method, int mode, VexaError* error) {
   error_init(error);
+  // A synchronized wrapper shares as the wrapper of its method's shared form.
+  if (vexa_method_wrapper_type(method) == VEXA_WRAPPER_SYNCHRONIZED) {
+    VexaMethod* wrapped = vexa_marshal_method_from_wrapper(method);
+    VexaMethod* shared = wrapped ? mini_get_shared_method_full(wrapped, mode, error) : nullptr;
+    return shared ? vexa_marshal_get_synchronized_wrapper(shared) : nullptr;
+  }
   VexaMethod* declaring;
   if ((method->bits & VEXA_METHOD_IS_GENERIC) || is_gtd(method->klass)) {
     declaring = method;

@@ -138,7 +138,7 @@ VexaClassField* inflate_field(VexaClassField* field, VexaGenericContext* context
   return &inflated_class->fields[field - parent->fields];
 }
 
-// The callee of a gsharedvt call entry inflated with the context.
+// The callee of a call entry inflated with the context.
 VexaMethod* inflate_call_target(VexaMethod* method, VexaGenericContext* context) {
   if (vexa_method_wrapper_type(method) == VEXA_WRAPPER_NONE)
     return inflate_method(method, context);
@@ -146,8 +146,9 @@ VexaMethod* inflate_call_target(VexaMethod* method, VexaGenericContext* context)
   vexa_assert_text(winfo, "winfo");
   vexa_assert_text(winfo->subtype == WRAPPER_SUBTYPE_SYNCHRONIZED_INNER,
                    "winfo->subtype == WRAPPER_SUBTYPE_SYNCHRONIZED_INNER");
-  // No synchronized inner wrapper is ever built, so none reaches a template.
-  vexaeg_g_error("%s", "a gsharedvt call entry names a synchronized inner wrapper, which this runtime never builds");
+  // A synchronized method's inner placeholder: the method it runs,
+  // inflated, wrapped again.
+  return vexa_marshal_get_synchronized_inner_wrapper(inflate_method(mini_synchronized_inner_target(method), context));
 }
 
 // The template datum inflated with the context. Types of the first kinds are
@@ -158,8 +159,9 @@ void* inflate_info(VexaRgctxInfoTemplate* entry, VexaGenericContext* context, Ve
   if (data == used_slot_marker())
     return data;
   int kind = entry->info_type;
+  // A synchronized wrapper's call of its method names the inner placeholder.
   if (is_method_kind(kind))
-    return inflate_method(static_cast<VexaMethod*>(data), context);
+    return inflate_call_target(static_cast<VexaMethod*>(data), context);
   switch (kind) {
     case VEXA_RGCTX_INFO_CLASS_FIELD:
     case VEXA_RGCTX_INFO_FIELD_OFFSET:
@@ -217,8 +219,11 @@ void* inflate_info(VexaRgctxInfoTemplate* entry, VexaGenericContext* context, Ve
 bool temporary_kind(int kind) { return kind < VEXA_RGCTX_INFO_TYPE || kind == VEXA_RGCTX_INFO_CAST_CACHE; }
 
 // The callable code of a method, entered through a static-rgctx stub when it
-// is shared (its callers pass no context).
+// is shared (its callers pass no context). A synchronized method runs inside
+// its wrapper, which takes the lock.
 void* method_code(VexaMethod* method, VexaError* error) {
+  if (method->iflags & VEXA_METHOD_IMPL_SYNCHRONIZED)
+    method = vexa_marshal_get_synchronized_wrapper(method);
   void* code = vexa_compile_method_checked(method, error);
   if (!code)
     return nullptr;

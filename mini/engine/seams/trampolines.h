@@ -54,6 +54,10 @@ void** mini_resolve_imt_method(VexaVTable* vt, void** vtable_slot, VexaMethod* i
                                void** out_aot_addr, int* out_need_rgctx_tramp, VexaMethod** variant_iface,
                                VexaError* error);
 
+// The method whose body a synchronized method's inner placeholder runs
+// (inflated as the placeholder is).
+VexaMethod* mini_synchronized_inner_target(VexaMethod* placeholder);
+
 // The address callers of `m` use for its compiled code: an unbox stub in
 // front of it when the receiver arrives boxed, a static-rgctx stub when it
 // needs its generic context passed.

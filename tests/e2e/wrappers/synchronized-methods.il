@@ -7,7 +7,9 @@
 // A delegate over a synchronized method takes the lock too, and so does a
 // synchronized method of a generic class, for a reference-type and a
 // value-type instantiation (whose body is gsharedvt code under
-// --optimize=gsharedvt).
+// --optimize=gsharedvt); a static one locks its instance's type object, and a
+// synchronized generic method locks its class's. Shared code calling a
+// synchronized method of its instantiation takes the lock too.
 // rows: plain gc-debug no-inline gsharedvt
 // expect-exit: 0
 // expect-stdout: instance exact
@@ -17,6 +19,12 @@
 // expect-stdout: static lock free after throw
 // expect-stdout: generic over string ok
 // expect-stdout: generic over int32 ok
+// expect-stdout: generic static over string ok
+// expect-stdout: generic static over int32 ok
+// expect-stdout: generic method over string ok
+// expect-stdout: generic method over int32 ok
+// expect-stdout: from shared code over string ok
+// expect-stdout: from shared code over int32 ok
 .assembly extern System.Private.CoreLib {}
 .assembly SynchronizedMethods {}
 .class public auto ansi beforefieldinit Counter extends [System.Private.CoreLib]System.Object {
@@ -136,6 +144,15 @@
     ldloc.1
     ret
   }
+  // True when the calling thread holds the lock of this instance's type.
+  .method public hidebysig static bool LocksOwnType() cil managed synchronized {
+    ldtoken class 'Holder`1'<!T>
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call int32 Program::NotOwned(object)
+    ldc.i4.0
+    ceq
+    ret
+  }
 }
 
 .class public abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
@@ -215,6 +232,34 @@
     ret
   free:
     ldc.i4.1
+    ret
+  }
+
+  // Answers v while the lock of Program's type object is held and the body
+  // knows its instantiation (typeof(U) is `expected`), else the default.
+  .method public hidebysig static !!U Echo<U>(!!U v, class [System.Private.CoreLib]System.Type expected) cil managed synchronized {
+    .locals init (!!U none)
+    ldtoken Program
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call int32 Program::NotOwned(object)
+    brtrue.s unlocked
+    ldtoken !!U
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ldarg.1
+    bne.un.s unlocked
+    ldarg.0
+    ret
+  unlocked:
+    ldloc.0
+    ret
+  }
+
+  // Swaps through shared code (for a reference type U, and for any U under
+  // --optimize=gsharedvt): the call's target comes from the generic context.
+  .method public hidebysig static !!U SwapShared<U>(class 'Holder`1'<!!U> h, !!U v) cil managed noinlining {
+    ldarg.0
+    ldarg.1
+    callvirt instance !0 class 'Holder`1'<!!U>::Swap(!0)
     ret
   }
 
@@ -299,6 +344,50 @@
     ldc.i4.5
     ceq
     ldstr "generic over int32"
+    call void Program::Check(bool, string)
+    call bool class 'Holder`1'<string>::LocksOwnType()
+    ldstr "generic static over string"
+    call void Program::Check(bool, string)
+    call bool class 'Holder`1'<int32>::LocksOwnType()
+    ldstr "generic static over int32"
+    call void Program::Check(bool, string)
+    ldstr "e"
+    ldtoken string
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call !!0 Program::Echo<string>(!!0, class [System.Private.CoreLib]System.Type)
+    ldstr "e"
+    call bool [System.Private.CoreLib]System.String::Equals(string, string)
+    ldstr "generic method over string"
+    call void Program::Check(bool, string)
+    ldc.i4.s 9
+    ldtoken [System.Private.CoreLib]System.Int32
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call !!0 Program::Echo<int32>(!!0, class [System.Private.CoreLib]System.Type)
+    ldc.i4.s 9
+    ceq
+    ldstr "generic method over int32"
+    call void Program::Check(bool, string)
+    newobj instance void class 'Holder`1'<string>::.ctor()
+    dup
+    ldstr "three"
+    call !!0 Program::SwapShared<string>(class 'Holder`1'<!!0>, !!0)
+    pop
+    ldstr "four"
+    call !!0 Program::SwapShared<string>(class 'Holder`1'<!!0>, !!0)
+    ldstr "three"
+    call bool [System.Private.CoreLib]System.String::Equals(string, string)
+    ldstr "from shared code over string"
+    call void Program::Check(bool, string)
+    newobj instance void class 'Holder`1'<int32>::.ctor()
+    dup
+    ldc.i4.3
+    call !!0 Program::SwapShared<int32>(class 'Holder`1'<!!0>, !!0)
+    pop
+    ldc.i4.4
+    call !!0 Program::SwapShared<int32>(class 'Holder`1'<!!0>, !!0)
+    ldc.i4.3
+    ceq
+    ldstr "from shared code over int32"
     call void Program::Check(bool, string)
     ldc.i4.0
     ret

@@ -34,7 +34,7 @@ TEST(SynchronizedWrappers, LockHeldInTryReleasedInFinally) {
   } cases[] = {
       {corlib_method(vexa_defaults.object_class, "GetHashCode", 0), "ldarg.0"},
       {corlib_method(vexa_class_load_from_name(corlib(), "System.Threading", "Monitor"), "Exit", 1),
-       "vexa_icall 200"},
+       "GetTypeFromHandle"},
   };
   for (const Case& c : cases) {
     VexaMethod* w = vexa_marshal_get_synchronized_wrapper(c.method);

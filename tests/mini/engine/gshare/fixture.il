@@ -162,3 +162,34 @@
     ret
   }
 }
+
+// Synchronized methods of a generic class: an instance one (locks `this`)
+// and a static one (locks the instance's type object).
+.class public auto ansi beforefieldinit 'Locked`1'<T> extends [System.Private.CoreLib]System.Object {
+  .field public !T item
+  .field public static int32 calls
+  .method public hidebysig instance !T Swap(!T v) cil managed synchronized {
+    .locals init (!T old)
+    ldarg.0
+    ldfld !0 class 'Locked`1'<!T>::item
+    stloc.0
+    ldarg.0
+    ldarg.1
+    stfld !0 class 'Locked`1'<!T>::item
+    ldloc.0
+    ret
+  }
+  .method public hidebysig static int32 Bump() cil managed synchronized {
+    ldsfld int32 class 'Locked`1'<!T>::calls
+    ldc.i4.1
+    add
+    dup
+    stsfld int32 class 'Locked`1'<!T>::calls
+    ret
+  }
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+}

@@ -18,6 +18,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/generic-instances.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-internals.h"
@@ -264,6 +265,40 @@ TEST(GenericSharing, ValueOperationsOfPrimitiveParametersCompileShared) {
       ASSERT_NE(ji, nullptr) << row.what << " " << name;
       EXPECT_EQ(vexa_jit_info_get_method(ji), row.shared ? shared_of(m) : m) << row.what << " " << name;
     }
+  }
+}
+
+// A synchronized method of a generic class is wrapped once, for its
+// definition: the wrappers of the reference instances are instances of that
+// wrapper, share its shared form, and compile to one body that takes its
+// generic context from the call (the static one locks its instance's type
+// object, named through the context).
+TEST(GenericSharing, SynchronizedMethodsOfReferenceInstancesRunOneSharedWrapper) {
+  host_runtime::ManagedScope managed;
+  VexaClass* locked = fixture_class("Locked`1");
+  for (auto [name, params] : {std::pair<const char*, int>{"Swap", 1}, {"Bump", 0}}) {
+    VexaMethod* over_string = method_of(instance(locked, {string_type()}), name, params);
+    VexaMethod* over_object = method_of(instance(locked, {object_type()}), name, params);
+    VexaMethod* wrappers[2] = {vexa_marshal_get_synchronized_wrapper(over_string),
+                               vexa_marshal_get_synchronized_wrapper(over_object)};
+    void* code[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_EQ(vexa_method_wrapper_type(wrappers[i]), VEXA_WRAPPER_SYNCHRONIZED) << name;
+      EXPECT_TRUE(vexa_method_needs_static_rgctx_invoke(wrappers[i], 0)) << name;
+      VexaError error;
+      error_init(&error);
+      code[i] = vexa_jit_compile_method(wrappers[i], &error);
+      ASSERT_TRUE(is_ok(&error)) << name << ": " << vexa_error_get_message(&error);
+    }
+    EXPECT_EQ(vexa_marshal_method_from_wrapper(wrappers[0]), over_string) << name;
+    VexaMethod* shared = shared_of(wrappers[0]);
+    EXPECT_EQ(shared_of(wrappers[1]), shared) << name;
+    EXPECT_EQ(vexa_marshal_method_from_wrapper(shared), shared_of(over_string)) << name;
+    EXPECT_EQ(code[0], code[1]) << name;
+    VexaJitInfo* ji = mini_jit_info_table_find_ext(code[0], true);
+    ASSERT_NE(ji, nullptr) << name;
+    EXPECT_EQ(vexa_jit_info_get_method(ji), shared) << name;
+    EXPECT_TRUE(ji->has_generic_jit_info) << name;
   }
 }
 
