@@ -33,6 +33,7 @@
 // the blocks; a bound that grows around a loop is widened to 2^31 - 1 so that
 // it ends, and nothing is changed unless it settles.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -89,28 +90,34 @@ struct Walk {
   }
 };
 
-// The most elements an array held only in reg can have: the smallest element
-// size among the variables the register holds bounds the length; 2^31 - 1
-// when the register holds anything but arrays.
-int64_t array_length_bound(VexaCompile* cfg, int reg) {
-  if (!followed_across_blocks(reg))
+// Per variable register, the most elements an array it holds can have: the
+// smallest element size among the variables given the register bounds the
+// length; -1 when the register also holds anything but arrays.
+using LengthBounds = std::array<int64_t, kHardRegs>;
+
+int64_t element_size(VexaType* type) {
+  if (!type || type->byref__ || type->type != VEXA_TYPE_SZARRAY)
     return -1;
+  VexaClass* klass = vexa_class_from_vexa_type(type);
+  int64_t size = klass ? vexa_array_element_size(klass) : 0;
+  return size > 0 ? size : -1;
+}
+
+LengthBounds array_length_bounds(VexaCompile* cfg) {
   constexpr int64_t kMaxPayload = (1ll << 32) - VEXA_ARRAY_DATA_OFFSET;  // allocation refuses this many bytes
-  int64_t smallest = 0;
+  std::array<int64_t, kHardRegs> smallest{};  // 0: no variable yet; -1: not only arrays
   for (int32_t i = 0; i < cfg->var_count; i++) {
     VexaInst* var = cfg->var_table[i];
-    if (!var || var->opcode != OP_REGVAR || var->dreg != reg)
+    if (!var || var->opcode != OP_REGVAR || !followed_across_blocks(var->dreg))
       continue;
-    VexaType* type = var->inst_vtype;
-    if (!type || type->byref__ || type->type != VEXA_TYPE_SZARRAY)
-      return -1;
-    VexaClass* klass = vexa_class_from_vexa_type(type);
-    int64_t size = klass ? vexa_array_element_size(klass) : 0;
-    if (size <= 0)
-      return -1;
-    smallest = smallest ? std::min(smallest, size) : size;
+    int64_t& s = smallest[var->dreg];
+    int64_t size = element_size(var->inst_vtype);
+    s = size < 0 || s < 0 ? -1 : s ? std::min(s, size) : size;
   }
-  return smallest ? std::min(kInt32Max, (kMaxPayload - 1) / smallest) : -1;
+  LengthBounds bounds;
+  for (int r = 0; r < kHardRegs; r++)
+    bounds[r] = smallest[r] > 0 ? std::min(kInt32Max, (kMaxPayload - 1) / smallest[r]) : -1;
+  return bounds;
 }
 
 // A register's upper bound as the right side of a comparison.
@@ -199,7 +206,7 @@ bool may_write_sources(int op) {
 }
 
 // The facts an instruction leaves in its destination, given those before it.
-Fact result(VexaCompile* cfg, const Walk& w, VexaInst* ins) {
+Fact result(const LengthBounds& lengths, const Walk& w, VexaInst* ins) {
   Fact f;
   switch (ins->opcode) {
     case OP_ICONST:
@@ -223,7 +230,7 @@ Fact result(VexaCompile* cfg, const Walk& w, VexaInst* ins) {
     case OP_LOADI4_MEMBASE:
     case OP_LOADU4_MEMBASE:
       if (ins->inst_offset == VEXA_ARRAY_LENGTH_OFFSET) {
-        int64_t most = array_length_bound(cfg, ins->sreg1);
+        int64_t most = followed_across_blocks(ins->sreg1) ? lengths[ins->sreg1] : -1;
         if (most >= 0)
           f = {true, most};
       }
@@ -235,7 +242,7 @@ Fact result(VexaCompile* cfg, const Walk& w, VexaInst* ins) {
 
 // One instruction's effect on the facts; with `rewrite`, a sign extension of a
 // register known to hold [0, 2^31) becomes a move.
-void step(VexaCompile* cfg, Walk& w, VexaInst* ins, bool rewrite) {
+void step(const LengthBounds& lengths, Walk& w, VexaInst* ins, bool rewrite) {
   int op = ins->opcode;
   if (op == OP_SEXT_I4 && w.get(ins->sreg1).known()) {
     if (rewrite)
@@ -252,15 +259,15 @@ void step(VexaCompile* cfg, Walk& w, VexaInst* ins, bool rewrite) {
       w.set(r, Fact{});
   }
   if (writes_register(op) && ins->dreg >= 0)
-    w.set(ins->dreg, result(cfg, w, ins));
+    w.set(ins->dreg, result(lengths, w, ins));
 }
 
 // The walk of a block from its entry state; its end state.
-Walk walk_block(VexaCompile* cfg, VexaBasicBlock* bb, const State& entry, bool rewrite) {
+Walk walk_block(const LengthBounds& lengths, VexaBasicBlock* bb, const State& entry, bool rewrite) {
   Walk w;
   w.state = entry;
   for (VexaInst* ins = bb->code; ins; ins = ins->next)
-    step(cfg, w, ins, rewrite);
+    step(lengths, w, ins, rewrite);
   return w;
 }
 
@@ -305,6 +312,7 @@ extern "C" void vexa_arch_drop_index_extensions(VexaCompile* cfg) {
   std::vector<VexaBasicBlock*> blocks;
   for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb)
     blocks.push_back(bb);
+  const LengthBounds lengths = array_length_bounds(cfg);
   std::unordered_map<VexaBasicBlock*, State> entry;
   State unknown;
   unknown.reached = true;
@@ -322,7 +330,7 @@ extern "C" void vexa_arch_drop_index_extensions(VexaCompile* cfg) {
       auto it = entry.find(bb);
       if (it == entry.end() || !it->second.reached)
         continue;
-      Walk end = walk_block(cfg, bb, it->second, false);
+      Walk end = walk_block(lengths, bb, it->second, false);
       for (int32_t i = 0; i < bb->out_count; i++) {
         VexaBasicBlock* to = bb->out_bb[i];
         merge(incoming[to], edge_state(bb, end, to));
@@ -353,6 +361,6 @@ extern "C" void vexa_arch_drop_index_extensions(VexaCompile* cfg) {
   for (VexaBasicBlock* bb : blocks) {
     auto it = entry.find(bb);
     if (it != entry.end() && it->second.reached)
-      walk_block(cfg, bb, it->second, true);
+      walk_block(lengths, bb, it->second, true);
   }
 }
