@@ -13,12 +13,6 @@
 //   D <- x86_lea B, X             (displacement c)
 //   E <- long_add_imm D, d        =>   E <- x86_lea B, X  (displacement c + d)
 //
-// A LEA whose result only addresses the vector load right after it becomes
-// that load's memory operand:
-//
-//   D <- x86_lea B, X             (displacement c)
-//   V <- loadx_membase [D + o]    =>   V <- amd64_loadx_memindex B, X  (displacement c + o)
-//
 // Each fold drops an instruction whose result has no other reader, so it
 // applies only when that result is a block-local vreg (vregs that live past a
 // block have become variables in hard registers or slots by now) that no later
@@ -191,25 +185,6 @@ void fold_displacement(VexaInst* lea) {
   vexa_nullify_inst(add);
 }
 
-// x86_lea D <- B, X followed by a vector load from [D + o]: the load takes the
-// LEA's address as its own scaled-index operand.
-void fold_vector_load(VexaInst* lea) {
-  int d = lea->dreg;
-  VexaInst* load = next_real(lea);
-  if (!load || load->opcode != OP_LOADX_MEMBASE || load->sreg1 != d || load->dreg == d)
-    return;
-  int64_t disp = lea->inst_imm + load->inst_offset;
-  if (lea->sreg1 < 0 || lea->sreg2 < 0 || !fits_disp(disp) || !is_vreg(d) || !dead_after(load, d))
-    return;
-  load->opcode = OP_AMD64_LOADX_MEMINDEX;
-  load->sreg1 = lea->sreg1;
-  load->sreg2 = lea->sreg2;
-  load->backend = lea->backend;
-  load->inst_offset = 0;
-  load->inst_imm = disp;
-  vexa_nullify_inst(lea);
-}
-
 }  // namespace
 
 extern "C" void vexa_arch_fold_addresses(VexaCompile* cfg, VexaBasicBlock* bb) {
@@ -221,7 +196,5 @@ extern "C" void vexa_arch_fold_addresses(VexaCompile* cfg, VexaBasicBlock* bb) {
       forward_index_copy(ins);
       fold_displacement(ins);
     }
-    if (ins->opcode == OP_X86_LEA)
-      fold_vector_load(ins);
   }
 }

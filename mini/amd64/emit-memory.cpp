@@ -105,9 +105,6 @@ bool emit_memory(Ctx& c, VexaInst* ins) {
       a.sse(Sse::movaps, xr(ins->dreg), mem(gp(ins->sreg1), ins->inst_offset));
       return true;
     case OP_AMD64_LOADI8_MEMINDEX: a.mov(W::q, gp(ins->dreg), mem(gp(ins->sreg1), gp(ins->sreg2), 1)); return true;
-    case OP_AMD64_LOADX_MEMINDEX:
-      a.sse(Sse::movups, xr(ins->dreg), mem(gp(ins->sreg1), gp(ins->sreg2), 1 << ins->backend, ins->inst_imm));
-      return true;
 
     case OP_LOAD_MEM:
     case OP_LOADI8_MEM: absolute_load(a, gp(ins->dreg), W::q, ins->inst_imm); return true;

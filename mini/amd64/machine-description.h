@@ -3,8 +3,8 @@
 //
 // `vexa_amd64_desc` holds 672 entries of 6 bytes (dest, src1, src2, src3,
 // length, clobber): entry 0 is all zeros and means "no description", entries
-// 1-670 are the rows of machine-description.def in ascending opcode order, 671 is
-// zero filler. `vexa_amd64_desc_idx[op - 329]` is the entry number of an
+// 1-669 are the rows of machine-description.def in ascending opcode order, 670 and 671
+// are zero filler. `vexa_amd64_desc_idx[op - 329]` is the entry number of an
 // IR opcode (0: none). Both are built at compile time from the .def, which is
 // also checked there against the opcode table's operand kinds; the decoders
 // below turn a code into what the allocator and the emitter need.
@@ -21,8 +21,8 @@ enum { VEXA_INST_DEST = 0, VEXA_INST_SRC1 = 1, VEXA_INST_SRC2 = 2, VEXA_INST_SRC
        VEXA_INST_CLOB = 5, VEXA_INST_MAX = 6 };
 
 constexpr int kVexaAmd64DescEntries = 672;
-constexpr int kVexaAmd64Described = 670;
-constexpr int kVexaIrOpcodes = OP_LAST - OP_FIRST;  // 1124
+constexpr int kVexaAmd64Described = 669;
+constexpr int kVexaIrOpcodes = OP_LAST - OP_FIRST;  // 1123
 
 struct VexaMdRow {
   int op;
@@ -68,7 +68,7 @@ inline constexpr std::array<uint16_t, kVexaIrOpcodes> vexa_amd64_desc_idx = vexa
 
 namespace vexa_md {
 
-// The 6-byte entry of an IR opcode (329-1452); the all-zero entry 0 when the
+// The 6-byte entry of an IR opcode (329-1451); the all-zero entry 0 when the
 // opcode has no description.
 constexpr const uint8_t* spec(int op) { return &vexa_amd64_desc[vexa_amd64_desc_idx[op - OP_FIRST] * VEXA_INST_MAX]; }
 constexpr bool described(int op) { return vexa_amd64_desc_idx[op - OP_FIRST] != 0; }
@@ -128,7 +128,7 @@ int first_inconsistent(const uint8_t* desc, const uint16_t* idx, const char* ins
 }  // namespace vexa_md
 
 extern "C" {
-// Checks the machine description against mini_ins_info for all 1,124 IR
+// Checks the machine description against mini_ins_info for all 1,123 IR
 // opcodes; an inconsistent entry stops the process with "Instruction metadata
 // for %s inconsistent.\n". The register allocator calls it once.
 void vexa_amd64_check_machine_description(void);

@@ -225,8 +225,8 @@ struct Dumper {
       for (int32_t i = 0; table && i < table->table_size; i++)
         add(std::string(i ? " " : "") + (table->table[i] ? "BB" + std::to_string(table->table[i]->block_number) : "-"));
       add("]");
-    } else if (vexa_ir::has(op, IRP_IMM) || ((op == OP_X86_LEA || op == OP_AMD64_LOADX_MEMINDEX) && ins->inst_imm)) {
-      // A scaled-index address's displacement is shown when it has one.
+    } else if (vexa_ir::has(op, IRP_IMM) || (op == OP_X86_LEA && ins->inst_imm)) {
+      // A scaled-index LEA's displacement is shown when it has one.
       add(" imm=", std::to_string((long long)ins->inst_imm));
     } else if (op == OP_SEQ_POINT || op == OP_IL_SEQ_POINT) {
       add(" il=", std::to_string((long long)ins->inst_imm));

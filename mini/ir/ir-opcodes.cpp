@@ -2,7 +2,7 @@
 // the source counts, all generated at compile time from ir-opcodes.def.
 //
 // static_asserts pin what other code relies on: the rows are numbered 329 to
-// 1452 without gaps; the translator's family offsets (a CIL opcode number plus
+// 1451 without gaps; the translator's family offsets (a CIL opcode number plus
 // the offset of its family gives the IR opcode of the same stem); sources are
 // contiguous from source 1; exactly 37 opcodes are free of side effects.
 #include "mini/ir/ir-opcodes.h"
@@ -13,7 +13,7 @@ using vexa_ir::op_rows;
 
 namespace {
 
-constexpr int kRows = VEXA_IR_OP_ROWS;  // 1124 opcodes and the closing row 1453
+constexpr int kRows = VEXA_IR_OP_ROWS;  // 1123 opcodes and the closing row 1452
 
 constexpr int kNameBytes = [] {
   int total = 0;
@@ -52,7 +52,7 @@ constexpr bool numbers_in_order() {
 #include "mini/ir/ir-opcodes.def"
   return expected == OP_LAST;
 }
-static_assert(numbers_in_order(), "the IR opcode list holds every number 329..1452 once, in order");
+static_assert(numbers_in_order(), "the IR opcode list holds every number 329..1451 once, in order");
 static_assert(OP_FIRST == (int)CEE_LAST && VEXA_IR_OP_ROWS == (int)OP_LAST - OP_FIRST + 1);
 
 constexpr bool kinds_valid() {

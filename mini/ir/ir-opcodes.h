@@ -3,7 +3,7 @@
 // generated from the one table, mini/ir/ir-opcodes.def.
 //
 // Tables indexed by opcode - 329 have one row more than there are opcodes: row
-// 1453 closes them (named like 329, no operands) and bounds name lookups.
+// 1452 closes them (named like 329, no operands) and bounds name lookups.
 // `mini_ins_info` holds four kind characters per opcode (destination, sources
 // 1 to 3); `mini_ins_sreg_counts` the number of sources.
 #pragma once
@@ -51,23 +51,23 @@ enum VexaIrPrintClass : uint8_t {
 typedef enum {
 #define VEXA_IR_OP(number, id, name, kinds, props, print) id = number,
 #include "mini/ir/ir-opcodes.def"
-  OP_LAST = 1453,
+  OP_LAST = 1452,
 } VexaIrOpcode;
 
 // The first IR opcode (it follows the CIL opcodes) and the rows of the per-opcode tables.
 #define OP_FIRST 329
-#define VEXA_IR_OP_ROWS 1125
+#define VEXA_IR_OP_ROWS 1124
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-// Four register-kind characters per IR opcode, row 1453 included.
+// Four register-kind characters per IR opcode, row 1452 included.
 extern const char mini_ins_info[VEXA_IR_OP_ROWS * 4];
-// Number of sources per IR opcode, row 1453 included.
+// Number of sources per IR opcode, row 1452 included.
 extern const uint8_t mini_ins_sreg_counts[VEXA_IR_OP_ROWS];
 
-// The name of an IR opcode (329..1453) or of a CIL opcode (0..328); anything
+// The name of an IR opcode (329..1452) or of a CIL opcode (0..328); anything
 // else is a fatal error.
 const char* vexa_inst_name(int op);
 

@@ -26,7 +26,7 @@ std::string codes(int op) {
 
 TEST(MachineDescription, EntriesFollowTheOpcodeOrder) {
   EXPECT_EQ(vexa_amd64_desc.size(), 672u * 6);
-  for (int e : {0, 671})
+  for (int e : {0, 670, 671})
     for (int k = 0; k < 6; k++) EXPECT_EQ(vexa_amd64_desc[e * 6 + k], 0) << e;
   std::set<int> used;
   int last = 0;
@@ -37,8 +37,8 @@ TEST(MachineDescription, EntriesFollowTheOpcodeOrder) {
     last = n;
     used.insert(n);
   }
-  EXPECT_EQ(used.size(), 670u);
-  EXPECT_EQ(*used.rbegin(), 670);
+  EXPECT_EQ(used.size(), 669u);
+  EXPECT_EQ(*used.rbegin(), 669);
 }
 
 TEST(MachineDescription, RowsTheAllocatorDependsOn) {

@@ -195,13 +195,6 @@ TEST(Peephole, PassOneFoldsScaledIndexAddresses) {
        "  R16 <- x86_lea H15 H12 imm=32 backend=2\n  H0 <- loadr4_membase [R16+0]\n"},
       {"copy read again", "  R16 <- move H12\n  R17 <- long_shl_imm R16 imm=2\n  R18 <- long_add H15 R17\n  H0 <- move R16\n",
        "  R16 <- move H12\n  R17 <- x86_lea H15 R16 backend=2\n  H0 <- move R16\n"},
-      // A vector load takes the whole element address as its memory operand.
-      {"vector load through a scaled index",
-       "  R16 <- long_shl_imm H6 imm=2\n  R17 <- long_add H3 R16\n  R18 <- loadx_membase [R17+0]\n  H8 <- xmove R18\n",
-       "  R16 <- amd64_loadx_memindex H3 H6 backend=2\n  H8 <- xmove R16\n"},
-      {"vector load offset joins the displacement",
-       "  R16 <- x86_lea H3 H6 imm=8 backend=3\n  il_seq_point il=0\n  R17 <- loadx_membase [R16+16]\n  H8 <- xmove R17\n",
-       "  il_seq_point il=0\n  R16 <- amd64_loadx_memindex H3 H6 imm=24 backend=3\n  H8 <- xmove R16\n"},
   };
   run_table(vexa_arch_peephole_pass_1, folded, std::size(folded));
 
@@ -223,13 +216,6 @@ TEST(Peephole, PassOneFoldsScaledIndexAddresses) {
       {"displacement past 32 bits", "  R16 <- x86_lea R17 R18 imm=8 backend=1\n  R16 <- long_add_imm R16 imm=2147483644\n"},
       {"hard-register LEA added into another register", "  H0 <- x86_lea H3 H6 backend=1\n  H1 <- add_imm H0 imm=4\n"},
       {"LEA result read again", "  R16 <- x86_lea R17 R18 backend=1\n  R19 <- add_imm R16 imm=4\n  [R19+0] <- storei8_membase_reg R16\n"},
-      {"LEA result read after the vector load",
-       "  R16 <- x86_lea R17 R18 backend=2\n  R19 <- loadx_membase [R16+0]\n  [R16+16] <- storex_membase_reg R19\n"},
-      {"LEA into a hard register before a vector load", "  H0 <- x86_lea H3 H6 backend=2\n  R16 <- loadx_membase [H0+0]\n"},
-      {"vector load displacement past 32 bits",
-       "  R16 <- x86_lea R17 R18 imm=2147483640 backend=2\n  R19 <- loadx_membase [R16+16]\n"},
-      {"vector load not right after the LEA",
-       "  R16 <- x86_lea R17 R18 backend=2\n  R18 <- iconst 0\n  R19 <- loadx_membase [R16+0]\n"},
   };
   for (const auto& k : kept) {
     const Row row{k[0], k[1], k[1]};

@@ -30,7 +30,7 @@ TEST(IrOpcodes, NamesKindsAndCounts) {
   EXPECT_EQ(std::string(&mini_ins_info[(OP_SEQ_POINT - OP_FIRST) * 4], 4), "    ");
   EXPECT_EQ(std::string(&mini_ins_info[(OP_LAST - OP_FIRST) * 4], 4), "    ");
   EXPECT_EQ(std::string(&mini_ins_info[(OP_STORER4_MEMBASE_REG - OP_FIRST) * 4], 4), "if  ");
-  EXPECT_DEATH(vexa_inst_name(OP_LAST), "unknown opcode name for 1453");
+  EXPECT_DEATH(vexa_inst_name(OP_LAST), "unknown opcode name for 1452");
   EXPECT_DEATH(vexa_inst_name(-1), "unknown opcode name for -1");
 }
 

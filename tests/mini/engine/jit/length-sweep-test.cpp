@@ -94,7 +94,7 @@ VexaInst* make(vexa_test::JitUnit& u, int op, const Variant& v, VexaBasicBlock* 
     case OP_R8CONST: case OP_R4CONST: case OP_XCONST: ins->inst_p0 = (void*)kConstant; break;
     case OP_BR: ins->inst_target_bb = target; break;
     case OP_JUMP_TABLE: ins->inst_c1 = VEXA_PATCH_INFO_SWITCH; ins->inst_p0 = nullptr; break;
-    case OP_X86_LEA: case OP_AMD64_LOADX_MEMINDEX: ins->backend = 3; break;
+    case OP_X86_LEA: ins->backend = 3; break;
     case OP_XCONV_R8_TO_I4: ins->backend = OP_FCONV_TO_I2; break;
     case OP_LIVERANGE_START: case OP_LIVERANGE_END:
       ins->inst_c0 = vexa_compile_create_var(&u.cfg, vexa_metadata_get_builtin_type(VEXA_TYPE_I, 0), OP_LOCAL)->inst_c0;
