@@ -64,34 +64,29 @@ VexaMethod* find_once(MethodSlot& slot, VexaClass* (*klass)(), const char* name,
 }
 
 VexaClass* alc_class() { return vexa_class_get_assembly_load_context_class(); }
-VexaClass* app_context_class() {
-  static std::atomic<VexaClass*> cached{nullptr};
+// A core-library class, looked up until it is found and then kept.
+VexaClass* corlib_class(std::atomic<VexaClass*>& cached, const char* name_space, const char* name) {
   VexaClass* k = cached.load(std::memory_order_acquire);
   if (!k) {
-    k = vexa_class_try_load_from_name(vexa_get_corlib(), "System", "AppContext");
+    k = vexa_class_try_load_from_name(vexa_get_corlib(), name_space, name);
     cached.store(k, std::memory_order_release);
   }
   return k;
 }
 
+VexaClass* app_context_class() {
+  static std::atomic<VexaClass*> cached{nullptr};
+  return corlib_class(cached, "System", "AppContext");
+}
+
 // The classes whose objects carry a native assembly as their first field.
 VexaClass* runtime_assembly_class() {
   static std::atomic<VexaClass*> cached{nullptr};
-  VexaClass* k = cached.load(std::memory_order_acquire);
-  if (!k) {
-    k = vexa_class_try_load_from_name(vexa_get_corlib(), "System.Reflection", "RuntimeAssembly");
-    cached.store(k, std::memory_order_release);
-  }
-  return k;
+  return corlib_class(cached, "System.Reflection", "RuntimeAssembly");
 }
 VexaClass* assembly_builder_class() {
   static std::atomic<VexaClass*> cached{nullptr};
-  VexaClass* k = cached.load(std::memory_order_acquire);
-  if (!k) {
-    k = vexa_class_try_load_from_name(vexa_get_corlib(), "System.Reflection.Emit", "RuntimeAssemblyBuilder");
-    cached.store(k, std::memory_order_release);
-  }
-  return k;
+  return corlib_class(cached, "System.Reflection.Emit", "RuntimeAssemblyBuilder");
 }
 
 VexaAssembly* native_assembly_of(VexaObjectHandle obj) {

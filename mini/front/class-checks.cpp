@@ -16,23 +16,12 @@ VexaInst* append(VexaCompile* cfg, int opcode, int sreg1) {
   return ins;
 }
 
-// The class as a pointer constant, annotated with its name.
-VexaInst* class_constant(VexaCompile* cfg, VexaClass* klass) {
-  VexaInst* ins = vexa_inst_new(cfg, OP_I8CONST);
-  ins->inst_p0 = klass;
-  ins->type = STACK_PTR;
-  ins->dreg = vexa_alloc_preg(cfg);
-  vexa_bblock_add_inst(cfg->cbb, ins);
-  vexa_ir_annotate_patch(cfg, ins, VEXA_PATCH_INFO_CLASS, klass);
-  return ins;
-}
-
 }  // namespace
 
 extern "C" VexaInst* mini_emit_class_check_inst(VexaCompile* cfg, int klass_reg, VexaClass* klass,
                                                 VexaInst* klass_inst) {
   if (!klass_inst)
-    klass_inst = class_constant(cfg, klass);
+    klass_inst = mini_emit_pointer_constant(cfg, VEXA_PATCH_INFO_CLASS, klass, klass);
   append(cfg, OP_COMPARE, klass_reg)->sreg2 = klass_inst->dreg;
   VexaInst* check = append(cfg, OP_COND_EXC_NE_UN, -1);
   check->inst_p1 = (void*)"InvalidCastException";

@@ -93,16 +93,6 @@ extern "C" void emit_pop_lmf(VexaCompile* cfg) {
   add(cfg, head);
 }
 
-extern "C" VexaInst* mini_emit_pointer_constant(VexaCompile* cfg, int patch_type, const void* data, const void* value) {
-  VexaInst* ins = vexa_inst_new(cfg, OP_I8CONST);
-  ins->inst_p0 = (void*)value;
-  ins->type = STACK_PTR;
-  ins->dreg = vexa_alloc_preg(cfg);
-  add(cfg, ins);
-  vexa_ir_annotate_patch(cfg, ins, patch_type, data);
-  return ins;
-}
-
 extern "C" VexaInst* mini_emit_vtable_constant(VexaCompile* cfg, VexaClass* klass) {
   VexaVTable* vtable = vexa_class_vtable_checked(klass, cfg->error);
   if (!vtable) {

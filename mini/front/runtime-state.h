@@ -37,8 +37,6 @@ void emit_pop_lmf(VexaCompile* cfg);
 // The check that `klass`'s static constructor has run; on a class whose
 // vtable cannot be made the compile fails (error record) and nothing is emitted.
 void emit_class_init(VexaCompile* cfg, VexaClass* klass, int force);
-// A pointer constant `value` that stands for patch (`patch_type`, `data`).
-VexaInst* mini_emit_pointer_constant(VexaCompile* cfg, int patch_type, const void* data, const void* value);
 // Values that depend on the generic context in shared code, as the
 // constants of unshared code (context 0 only; shared code is compiled as its
 // instantiations): a class's vtable (null with the compile failed when it

@@ -109,6 +109,8 @@ VexaInst* vexa_get_got_var(VexaCompile* cfg);
 // Patches and runtime constants.
 VexaJumpInfo* vexa_patch_info_new(VexaMemPool* mp, int ip, int type, const void* target);
 VexaInst* mini_emit_runtime_constant(VexaCompile* cfg, int patch_type, const void* data);
+// A pointer constant `value` that stands for patch (`patch_type`, `data`).
+VexaInst* mini_emit_pointer_constant(VexaCompile* cfg, int patch_type, const void* data, const void* value);
 int mini_class_check_context_used(VexaCompile* cfg, VexaClass* klass);
 int mini_method_check_context_used(VexaCompile* cfg, VexaMethod* method);
 VexaCallInst* vexa_emit_jit_icall_by_info(VexaCompile* cfg, int il_offset, VexaJitICallInfo* info, VexaInst** args);

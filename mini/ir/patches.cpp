@@ -55,8 +55,12 @@ VexaInst* mini_emit_runtime_constant(VexaCompile* cfg, int patch_type, const voi
   if (!is_ok(&error))
     vexaeg_g_error("* Assertion at %s:%d, condition `%s' not met, function:%s, %s\n", __FILE__, __LINE__,
                    "is_ok (error)", __func__, vexa_error_get_message(&error));
+  return mini_emit_pointer_constant(cfg, patch_type, data, value);
+}
+
+VexaInst* mini_emit_pointer_constant(VexaCompile* cfg, int patch_type, const void* data, const void* value) {
   VexaInst* ins = vexa_inst_new(cfg, OP_I8CONST);
-  ins->inst_p0 = value;
+  ins->inst_p0 = (void*)value;
   ins->type = STACK_PTR;
   ins->dreg = vexa_alloc_preg(cfg);
   vexa_bblock_add_inst(cfg->cbb, ins);
