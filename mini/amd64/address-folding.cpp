@@ -38,13 +38,6 @@ namespace {
 
 constexpr int kRsp = 4;  // never an index register
 
-VexaInst* next_real(VexaInst* ins) {
-  VexaInst* n = ins->next;
-  while (n && n->opcode == OP_IL_SEQ_POINT)
-    n = n->next;
-  return n;
-}
-
 bool is_vreg(int reg) { return reg >= VEXA_MAX_IREGS; }
 bool fits_disp(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
@@ -74,7 +67,7 @@ bool reads_flags(int op) {
 }
 
 bool flags_read_after(VexaInst* ins) {
-  VexaInst* n = next_real(ins);
+  VexaInst* n = vexa_inst_next_real(ins);
   return n && reads_flags(n->opcode);
 }
 
@@ -144,7 +137,7 @@ void fold_scaled_index(VexaInst* shift) {
   int t = shift->dreg, x = shift->sreg1;
   if (k < 0 || !is_vreg(t) || x < 0 || x == kRsp)
     return;
-  VexaInst* add = next_real(shift);
+  VexaInst* add = vexa_inst_next_real(shift);
   if (!add || add->opcode != OP_LADD || (add->sreg1 == t) == (add->sreg2 == t))
     return;
   int base = add->sreg1 == t ? add->sreg2 : add->sreg1;
@@ -171,7 +164,7 @@ void forward_index_copy(VexaInst* lea) {
 // the displacement.
 void fold_displacement(VexaInst* lea) {
   int d = lea->dreg;
-  VexaInst* add = next_real(lea);
+  VexaInst* add = vexa_inst_next_real(lea);
   if (!add || (add->opcode != OP_ADD_IMM && add->opcode != OP_LADD_IMM) || add->sreg1 != d)
     return;
   int64_t disp = lea->inst_imm + add->inst_imm;

@@ -134,17 +134,10 @@ Fact below(Fact r, int64_t limit, bool is_unsigned) {
   return r;
 }
 
-VexaInst* prev_real(VexaInst* ins) {
-  VexaInst* p = ins->prev;
-  while (p && p->opcode == OP_IL_SEQ_POINT)
-    p = p->prev;
-  return p;
-}
-
 // A compare of two registers (or a register and a constant) before ins: the
 // two sides, the constant side as -2 with its value in imm.
 bool compared(VexaInst* ins, int& left, int& right, int64_t& imm) {
-  VexaInst* cmp = prev_real(ins);
+  VexaInst* cmp = vexa_inst_prev_real(ins);
   if (!cmp)
     return false;
   if (cmp->opcode == OP_ICOMPARE) {

@@ -21,20 +21,6 @@
 
 namespace {
 
-VexaInst* next_real(VexaInst* ins) {
-  VexaInst* n = ins->next;
-  while (n && n->opcode == OP_IL_SEQ_POINT)
-    n = n->next;
-  return n;
-}
-
-VexaInst* prev_real(VexaInst* ins) {
-  VexaInst* p = ins->prev;
-  while (p && p->opcode == OP_IL_SEQ_POINT)
-    p = p->prev;
-  return p;
-}
-
 // After a self-XOR of reg: stores of a zero immediate store reg instead;
 // reloading zero into reg goes. The scan stops at the first instruction it
 // does not know (pass 2 also steps over 32-bit register stores and liveness
@@ -109,7 +95,7 @@ void pass1_ins(VexaInst* ins) {
       test_against_zero(ins);
       break;
     case OP_AMD64_ICOMPARE_MEMBASE_IMM: {
-      VexaInst* last = prev_real(ins);
+      VexaInst* last = vexa_inst_prev_real(ins);
       if (last && last->opcode == OP_STOREI4_MEMBASE_REG && last->inst_destbasereg == ins->inst_basereg &&
           last->inst_offset == ins->inst_offset) {
         ins->opcode = OP_ICOMPARE_IMM;
@@ -144,7 +130,7 @@ void pass2_ins(VexaInst* ins) {
   switch (ins->opcode) {
     case OP_ICONST:
     case OP_I8CONST: {
-      VexaInst* n = next_real(ins);
+      VexaInst* n = vexa_inst_next_real(ins);
       if (ins->inst_c0 != 0 || (n && reads_carry(n->opcode)))
         break;
       ins->opcode = OP_IXOR;

@@ -96,12 +96,6 @@ void move_arguments(VexaCompile* cfg, Asm& a, CallInfo* cinfo) {
   }
 }
 
-VexaInst* next_real(VexaInst* ins) {
-  while (ins && ins->opcode == OP_IL_SEQ_POINT)
-    ins = ins->next;
-  return ins;
-}
-
 // The entry block often starts by reloading arguments from the homes the
 // prolog just stored them to: such a reload becomes a move from the argument
 // register, or nothing when it reloads into that register. This relies on the
@@ -112,10 +106,10 @@ void rewrite_first_block_reloads(VexaCompile* cfg, CallInfo* cinfo) {
   VexaBasicBlock* bb = cfg->bb_entry;
   if (!bb)
     return;
-  VexaInst* ins = next_real(bb->code);
+  VexaInst* ins = vexa_inst_first_real(bb->code);
   if (!ins && bb->next_bb) {
     bb = bb->next_bb;
-    ins = next_real(bb->code);
+    ins = vexa_inst_first_real(bb->code);
   }
   if (!ins || bb->in_count > 1)
     return;
@@ -143,7 +137,7 @@ void rewrite_first_block_reloads(VexaCompile* cfg, CallInfo* cinfo) {
       }
     }
     if (match)
-      ins = next_real(ins->next);
+      ins = vexa_inst_first_real(ins->next);
   }
 }
 

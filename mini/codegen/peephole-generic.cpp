@@ -17,13 +17,6 @@
 
 namespace {
 
-VexaInst* previous(VexaInst* ins) {
-  VexaInst* p = ins ? ins->prev : nullptr;
-  while (p && p->opcode == OP_IL_SEQ_POINT)
-    p = p->prev;
-  return p;
-}
-
 void remove(VexaBasicBlock* bb, VexaInst* ins) {
   vexa_bblock_remove_inst(bb, ins);
   vexa_nullify_inst(ins);
@@ -59,9 +52,9 @@ int matching_store(int load_op) {
 // stored or loaded becomes a copy of that register (`move_op`). An XMM
 // destination can never be the integer base register, whatever their numbers.
 void full_load(VexaBasicBlock* bb, VexaInst* ins, int move_op) {
-  VexaInst* last = previous(ins);
+  VexaInst* last = vexa_inst_prev_real(ins);
   if (last && last->opcode == OP_GC_LIVENESS_DEF)
-    last = previous(last);
+    last = vexa_inst_prev_real(last);
   if (!last)
     return;
   if (last->opcode == matching_store(ins->opcode) && same_slot(ins, last)) {
@@ -81,7 +74,7 @@ void full_load(VexaBasicBlock* bb, VexaInst* ins, int move_op) {
 }
 
 void narrow_load(VexaInst* ins, int conversion) {
-  VexaInst* last = previous(ins);
+  VexaInst* last = vexa_inst_prev_real(ins);
   if (last && last->opcode == matching_store(ins->opcode) && same_slot(ins, last))
     become(ins, conversion, last->sreg1);
 }
@@ -113,7 +106,7 @@ extern "C" void vexa_peephole_ins(VexaBasicBlock* bb, VexaInst* ins) {
       narrow_load(ins, OP_LCONV_TO_U2);
       break;
     case OP_LOADX_MEMBASE: {
-      VexaInst* last = previous(ins);
+      VexaInst* last = vexa_inst_prev_real(ins);
       if (last && last->opcode == OP_STOREX_MEMBASE && same_slot(ins, last)) {
         if (ins->dreg == last->sreg1)
           remove(bb, ins);
@@ -124,7 +117,7 @@ extern "C" void vexa_peephole_ins(VexaBasicBlock* bb, VexaInst* ins) {
     }
     case OP_MOVE:
     case OP_FMOVE: {
-      VexaInst* last = previous(ins);
+      VexaInst* last = vexa_inst_prev_real(ins);
       if (ins->dreg == ins->sreg1 ||
           (last && last->opcode == ins->opcode && last->dreg == ins->sreg1 && last->sreg1 == ins->dreg))
         remove(bb, ins);

@@ -53,6 +53,21 @@ void vexa_cfg_set_inline_site_body(VexaCompile* cfg, int32_t tag, const unsigned
 void vexa_cfg_note_inline_site(VexaCompile* cfg, const VexaInst* ins, int32_t native_offset);
 // Ends the runs of inlined code: what follows belongs to the compiled method.
 void vexa_cfg_end_inline_runs(VexaCompile* cfg, int32_t native_offset);
+// Walks that skip sequence points: the peephole, folding and branch passes
+// match instruction pairs that a sequence point between them must not hide.
+// The first instruction at or after `ins` that is not a sequence point:
+inline VexaInst* vexa_inst_first_real(VexaInst* ins) {
+  while (ins && ins->opcode == OP_IL_SEQ_POINT)
+    ins = ins->next;
+  return ins;
+}
+inline VexaInst* vexa_inst_next_real(VexaInst* ins) { return vexa_inst_first_real(ins->next); }
+inline VexaInst* vexa_inst_prev_real(VexaInst* ins) {
+  VexaInst* p = ins->prev;
+  while (p && p->opcode == OP_IL_SEQ_POINT)
+    p = p->prev;
+  return p;
+}
 // A new block, numbered from `num_bblocks`, region -1.
 VexaBasicBlock* vexa_bblock_new(VexaCompile* cfg);
 // Appends at the end of the block.

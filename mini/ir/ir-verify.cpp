@@ -63,9 +63,7 @@ bool reads_flags(int op) {
 
 // A compare is immediately followed by its consumer (il_seq_point aside).
 bool consumer_follows(VexaInst* ins) {
-  VexaInst* n = ins->next;
-  while (n && n->opcode == OP_IL_SEQ_POINT)
-    n = n->next;
+  VexaInst* n = vexa_inst_next_real(ins);
   return n && reads_flags(n->opcode);
 }
 

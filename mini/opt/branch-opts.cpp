@@ -35,21 +35,11 @@ bool is_int_cond_branch(int op) {
 bool in_clause(VexaBasicBlock* bb) { return bb->region != -1; }
 bool in_try(VexaBasicBlock* bb) { return in_clause(bb) && (bb->region & VEXA_REGION_KIND_MASK) == VEXA_REGION_TRY; }
 
-// The first instruction that is not a sequence point.
-VexaInst* first_real_ins(VexaBasicBlock* bb) {
-  VexaInst* ins = bb->code;
-  while (ins && ins->opcode == OP_IL_SEQ_POINT)
-    ins = ins->next;
-  return ins;
-}
-
 // A conditional branch that became a plain branch leaves its compare without
 // a reader: the compare goes too (only the flag-setting forms that read no
 // memory).
 void drop_compare_before(VexaInst* branch) {
-  VexaInst* c = branch->prev;
-  while (c && c->opcode == OP_IL_SEQ_POINT)
-    c = c->prev;
+  VexaInst* c = vexa_inst_prev_real(branch);
   if (c && vexa_ir::is_compare(c->opcode) &&
       c->dreg == -1)
     vexa_nullify_inst(c);
@@ -134,7 +124,7 @@ void remove_unreachable_next(VexaCompile* cfg, VexaBasicBlock* bb) {
 VexaBasicBlock* branch_through(VexaBasicBlock* target, int region) {
   if (target->region != region)
     return nullptr;
-  VexaInst* first = first_real_ins(target);
+  VexaInst* first = vexa_inst_first_real(target->code);
   if (!first || first->opcode != OP_BR || !first->inst_target_bb || first->inst_target_bb->region != region)
     return nullptr;
   // A block that only jumps to itself is an empty loop: nothing to thread.
@@ -244,7 +234,7 @@ bool optimize_block(VexaCompile* cfg, VexaBasicBlock* bb, VexaBasicBlock* prev, 
       continue;
     if (cfg->verbosity > 2)
       printf("cbranch%d to branch triggered %d -> (%d) %d (0x%02x)\n", side + 1, bb->block_number,
-             target->block_number, g->block_number, first_real_ins(target)->opcode);
+             target->block_number, g->block_number, vexa_inst_first_real(target->code)->opcode);
     vexa_unlink_bblock(cfg, bb, last->inst_true_bb);
     vexa_unlink_bblock(cfg, bb, last->inst_false_bb);
     target = g;

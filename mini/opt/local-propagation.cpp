@@ -42,14 +42,6 @@ bool fits_imm(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
 int32_t* sreg_slot(VexaInst* ins, int k) { return k == 0 ? &ins->sreg1 : k == 1 ? &ins->sreg2 : &ins->sreg3; }
 
-// The instruction after `ins`, sequence points skipped.
-VexaInst* next_real(VexaInst* ins) {
-  VexaInst* n = ins->next;
-  while (n && n->opcode == OP_IL_SEQ_POINT)
-    n = n->next;
-  return n;
-}
-
 struct Propagation {
   VexaCompile* cfg;
   VexaBasicBlock* scratch;
@@ -116,7 +108,7 @@ bool Propagation::visit_operand(VexaInst* ins, int k) {
     int s = d->sreg1;
     VexaInst* ds = def(s);
     bool across_call = !variable(s) && ds && position(s) < last_call && d->opcode != OP_VMOVE;
-    if (unchanged_since(s, d) && !is_volatile(s) && !across_call && !(ds && next_real(ds) == d)) {
+    if (unchanged_since(s, d) && !is_volatile(s) && !across_call && !(ds && vexa_inst_next_real(ds) == d)) {
       if (cfg->verbosity > 2)
         printf("CCOPY/2: R%d -> R%d\n", reg, s);
       *slot = s;
@@ -168,14 +160,14 @@ bool Propagation::visit_operand(VexaInst* ins, int k) {
   }
   // Address arithmetic folded into a load's offset.
   if ((d->opcode == OP_ADD_IMM || d->opcode == OP_LADD_IMM) && (is_load(op) || op == OP_X86_PUSH_MEMBASE) && k == 0) {
-    if (d->sreg1 == cfg->frame_base_reg || (next_real(d) == ins && d->sreg1 != d->dreg)) {
+    if (d->sreg1 == cfg->frame_base_reg || (vexa_inst_next_real(d) == ins && d->sreg1 != d->dreg)) {
       ins->sreg1 = d->sreg1;
       ins->inst_offset += d->inst_imm;
     }
     return false;
   }
   if ((op == OP_IADD_IMM && d->opcode == OP_ISUB_IMM) || (op == OP_ISUB_IMM && d->opcode == OP_IADD_IMM)) {
-    if (next_real(d) == ins && d->sreg1 != d->dreg) {
+    if (vexa_inst_next_real(d) == ins && d->sreg1 != d->dreg) {
       ins->sreg1 = d->sreg1;
       // 32-bit arithmetic wraps: the folded immediate stays a 32-bit value,
       // which the encoder (and a later lea) require.
