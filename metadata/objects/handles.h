@@ -54,6 +54,16 @@ inline void vexa_stack_mark_pop(VexaThreadInfo* info, HandleStackMark* mark) {
   stack->top = mark->chunk;
 }
 
+// A handle frame of the calling thread for the length of a scope: the
+// handles made inside it are dropped when it ends.
+struct VexaHandleFrame {
+  HandleStackMark mark;
+  VexaHandleFrame() { vexa_stack_mark_record(nullptr, &mark); }
+  ~VexaHandleFrame() { vexa_stack_mark_pop(nullptr, &mark); }
+  VexaHandleFrame(const VexaHandleFrame&) = delete;
+  VexaHandleFrame& operator=(const VexaHandleFrame&) = delete;
+};
+
 // Makes the chunk after a full top chunk the top (allocating it the first
 // time) and returns it.
 HandleChunk* vexa_handle_stack_advance(HandleStack* stack);

@@ -103,22 +103,24 @@ MethodSlot resolver_slots[3];
 const char* const kResolverNames[3] = {"VexaResolveUsingLoad", "VexaResolveUsingResolveSatelliteAssembly",
                                        "VexaResolveUsingResolvingEvent"};
 
+// Invokes a handler that answers an Assembly object: its native assembly,
+// or null when it threw or answered none.
+VexaAssembly* assembly_from_call(VexaMethod* method, void** args, VexaError* error) {
+  VexaAssembly* res = native_assembly_of(vexa_runtime_try_invoke_handle(method, nullptr, args, error));
+  return is_ok(error) ? res : nullptr;
+}
+
 VexaAssembly* alc_resolve(int which, intptr_t alc_gchandle, const char* name, VexaError* error) {
   error_init(error);
   if (which < 0 || which > 2) return nullptr;
   bool required = which != VEXA_ALC_RESOLVE_USING_RESOLVING_EVENT;
   VexaMethod* method = find_once(resolver_slots[which], alc_class, kResolverNames[which], 2, required);
   if (!method) return nullptr;
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
-  VexaAssembly* res = nullptr;
+  VexaHandleFrame frame;
   VexaObjectHandle text = vexa_string_new_handle(name, error);
-  if (is_ok(error)) {
-    void* args[] = {&alc_gchandle, *text};
-    res = native_assembly_of(vexa_runtime_try_invoke_handle(method, nullptr, args, error));
-  }
-  vexa_stack_mark_pop(nullptr, &mark);
-  return is_ok(error) ? res : nullptr;
+  if (!is_ok(error)) return nullptr;
+  void* args[] = {&alc_gchandle, *text};
+  return assembly_from_call(method, args, error);
 }
 
 VexaAssembly* assembly_resolve(VexaAssembly* requesting, const char* name, VexaError* error) {
@@ -126,17 +128,12 @@ VexaAssembly* assembly_resolve(VexaAssembly* requesting, const char* name, VexaE
   error_init(error);
   VexaMethod* method = find_once(slot, alc_class, "OnAssemblyResolve", 2, false);
   if (!method) return nullptr;
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
-  VexaAssembly* res = nullptr;
+  VexaHandleFrame frame;
   VexaObjectHandle requester = requesting ? vexa_assembly_get_object_handle(requesting, error) : vexa_new_null();
   VexaObjectHandle text = is_ok(error) ? vexa_string_new_handle(name, error) : nullptr;
-  if (is_ok(error)) {
-    void* args[] = {*requester, *text};
-    res = native_assembly_of(vexa_runtime_try_invoke_handle(method, nullptr, args, error));
-  }
-  vexa_stack_mark_pop(nullptr, &mark);
-  return is_ok(error) ? res : nullptr;
+  if (!is_ok(error)) return nullptr;
+  void* args[] = {*requester, *text};
+  return assembly_from_call(method, args, error);
 }
 
 // Raised only once the root domain's managed object exists: assemblies
@@ -147,14 +144,11 @@ void assembly_load(VexaAssembly* assembly, VexaError* error) {
   if (!root || !root->domain) return;
   VexaMethod* method = find_once(slot, alc_class, "OnAssemblyLoad", 1, false);
   if (!method) return;
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaObjectHandle obj = vexa_assembly_get_object_handle(assembly, error);
-  if (is_ok(error)) {
-    void* args[] = {*obj};
-    vexa_runtime_try_invoke_handle(method, nullptr, args, error);
-  }
-  vexa_stack_mark_pop(nullptr, &mark);
+  if (!is_ok(error)) return;
+  void* args[] = {*obj};
+  vexa_runtime_try_invoke_handle(method, nullptr, args, error);
 }
 
 char* get_base_directory(VexaError* error) {
@@ -162,13 +156,9 @@ char* get_base_directory(VexaError* error) {
   error_init(error);
   VexaMethod* method = find_once(slot, app_context_class, "get_BaseDirectory", 0, false);
   if (!method) return nullptr;
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
-  char* res = nullptr;
+  VexaHandleFrame frame;
   VexaObjectHandle text = vexa_runtime_try_invoke_handle(method, nullptr, nullptr, error);
-  if (is_ok(error) && !VEXA_HANDLE_IS_NULL(text)) res = vexa_string_handle_to_utf8(text, error);
-  vexa_stack_mark_pop(nullptr, &mark);
-  return res;
+  return is_ok(error) && !VEXA_HANDLE_IS_NULL(text) ? vexa_string_handle_to_utf8(text, error) : nullptr;
 }
 
 const VexaAssemblyManagedCalls kCalls = {no_exec, alc_resolve, assembly_resolve, assembly_load, get_base_directory};
