@@ -1580,6 +1580,29 @@
     SAME:
       ret
     }
+    // The delegates this one calls, in order, in an array of the caller's own.
+    .method public hidebysig virtual instance class System.Delegate[] GetInvocationList() cil managed {
+      .maxstack 5
+      .locals init (class System.Delegate[] list, class System.Delegate[] copy)
+      ldarg.0
+      call class System.Delegate[] System.Delegate::ListOf(class System.Delegate)
+      stloc.0
+      ldloc.0
+      ldlen
+      conv.i4
+      newarr System.Delegate
+      stloc.1
+      ldloc.0
+      ldc.i4.0
+      ldloc.1
+      ldc.i4.0
+      ldloc.0
+      ldlen
+      conv.i4
+      call void System.Delegate::CopyList(class System.Delegate[], int32, class System.Delegate[], int32, int32)
+      ldloc.1
+      ret
+    }
     // The delegates a delegate calls: its list when combined, else itself alone.
     .method private hidebysig static class System.Delegate[] ListOf(class System.Delegate d) cil managed {
       .maxstack 4

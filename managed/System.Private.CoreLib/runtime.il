@@ -159,8 +159,11 @@
     // context), with the wanted name; null when nobody listens.
     .method private hidebysig static class System.Reflection.Assembly
             VexaResolveUsingResolvingEvent(native int gchAssemblyLoadContext, string assemblyName) cil managed {
-      .locals init (class System.Runtime.Loader.AssemblyLoadContext context, class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly> handlers,
-                    class System.Reflection.AssemblyName name)
+      // The handlers run in the order they were added; the first that
+      // answers an assembly wins and the rest are not asked.
+      .maxstack 4
+      .locals init (class System.Runtime.Loader.AssemblyLoadContext context, class System.Delegate[] handlers,
+                    class System.Reflection.AssemblyName name, int32 i, class System.Reflection.Assembly found)
       ldarg.0
       brtrue.s OTHER
       call class System.Runtime.Loader.AssemblyLoadContext System.Runtime.Loader.AssemblyLoadContext::get_Default()
@@ -175,20 +178,42 @@
       brfalse.s NONE
       ldloc.0
       ldfld class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly> System.Runtime.Loader.AssemblyLoadContext::_resolving
+      dup
+      brfalse.s NO_HANDLERS
+      callvirt instance class System.Delegate[] System.Delegate::GetInvocationList()
       stloc.1
-      ldloc.1
-      brfalse.s NONE
       newobj instance void System.Reflection.AssemblyName::.ctor()
       stloc.2
       ldloc.2
       ldarg.1
       call string System.Runtime.Loader.AssemblyLoadContext::SimpleName(string)
       callvirt instance void System.Reflection.AssemblyName::set_Name(string)
+    NEXT:
+      ldloc.3
       ldloc.1
+      ldlen
+      conv.i4
+      bge.s NONE
+      ldloc.1
+      ldloc.3
+      ldelem.ref
+      castclass class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly>
       ldloc.0
       ldloc.2
       callvirt instance !2 class System.'Func`3'<class System.Runtime.Loader.AssemblyLoadContext, class System.Reflection.AssemblyName, class System.Reflection.Assembly>::Invoke(!0, !1)
+      stloc.s found
+      ldloc.s found
+      brfalse.s AGAIN
+      ldloc.s found
       ret
+    AGAIN:
+      ldloc.3
+      ldc.i4.1
+      add
+      stloc.3
+      br.s NEXT
+    NO_HANDLERS:
+      pop
     NONE:
       ldnull
       ret

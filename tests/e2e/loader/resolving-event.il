@@ -1,7 +1,10 @@
 // An assembly that no probe finds is loaded by a handler of the default load
 // context's Resolving event, which the loader raises after its own probes
-// fail; the handler sees the simple name asked for.
+// fail; the handler sees the simple name asked for. The handlers are asked in
+// the order they were added: one that answers null passes the request on, and
+// none after the one that answers an assembly is asked.
 // expect-exit: 0
+// expect-stdout: declining ResolvedElsewhere
 // expect-stdout: resolving ResolvedElsewhere
 // expect-stdout: answer 42
 .assembly extern System.Private.CoreLib {}
@@ -12,7 +15,17 @@
     .entrypoint
     call class [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext::get_Default()
     ldnull
+    ldftn class [System.Private.CoreLib]System.Reflection.Assembly Program::Decline(class [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext, class [System.Private.CoreLib]System.Reflection.AssemblyName)
+    newobj instance void class [System.Private.CoreLib]System.'Func`3'<class [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext, class [System.Private.CoreLib]System.Reflection.AssemblyName, class [System.Private.CoreLib]System.Reflection.Assembly>::.ctor(object, native int)
+    callvirt instance void [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext::add_Resolving(class [System.Private.CoreLib]System.'Func`3'<class [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext, class [System.Private.CoreLib]System.Reflection.AssemblyName, class [System.Private.CoreLib]System.Reflection.Assembly>)
+    call class [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext::get_Default()
+    ldnull
     ldftn class [System.Private.CoreLib]System.Reflection.Assembly Program::OnResolving(class [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext, class [System.Private.CoreLib]System.Reflection.AssemblyName)
+    newobj instance void class [System.Private.CoreLib]System.'Func`3'<class [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext, class [System.Private.CoreLib]System.Reflection.AssemblyName, class [System.Private.CoreLib]System.Reflection.Assembly>::.ctor(object, native int)
+    callvirt instance void [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext::add_Resolving(class [System.Private.CoreLib]System.'Func`3'<class [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext, class [System.Private.CoreLib]System.Reflection.AssemblyName, class [System.Private.CoreLib]System.Reflection.Assembly>)
+    call class [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext::get_Default()
+    ldnull
+    ldftn class [System.Private.CoreLib]System.Reflection.Assembly Program::NeverAsked(class [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext, class [System.Private.CoreLib]System.Reflection.AssemblyName)
     newobj instance void class [System.Private.CoreLib]System.'Func`3'<class [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext, class [System.Private.CoreLib]System.Reflection.AssemblyName, class [System.Private.CoreLib]System.Reflection.Assembly>::.ctor(object, native int)
     callvirt instance void [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext::add_Resolving(class [System.Private.CoreLib]System.'Func`3'<class [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext, class [System.Private.CoreLib]System.Reflection.AssemblyName, class [System.Private.CoreLib]System.Reflection.Assembly>)
     call void Program::UseResolvedType()
@@ -27,6 +40,29 @@
     call void Vexa.TestHost::Write(string)
     ldstr "\n"
     call void Vexa.TestHost::Write(string)
+    ret
+  }
+  // Answers null: the next handler is asked.
+  .method private hidebysig static class [System.Private.CoreLib]System.Reflection.Assembly
+          Decline(class [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext context,
+                  class [System.Private.CoreLib]System.Reflection.AssemblyName name) cil managed {
+    ldstr "declining "
+    call void Vexa.TestHost::Write(string)
+    ldarg.1
+    callvirt instance string [System.Private.CoreLib]System.Reflection.AssemblyName::get_Name()
+    call void Vexa.TestHost::Write(string)
+    ldstr "\n"
+    call void Vexa.TestHost::Write(string)
+    ldnull
+    ret
+  }
+  // Added after the handler that finds the assembly: never asked.
+  .method private hidebysig static class [System.Private.CoreLib]System.Reflection.Assembly
+          NeverAsked(class [System.Private.CoreLib]System.Runtime.Loader.AssemblyLoadContext context,
+                     class [System.Private.CoreLib]System.Reflection.AssemblyName name) cil managed {
+    ldstr "asked too late\n"
+    call void Vexa.TestHost::Write(string)
+    ldnull
     ret
   }
   // Loads the assembly from the folder "elsewhere" beside the program.
