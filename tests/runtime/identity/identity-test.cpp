@@ -585,8 +585,15 @@ TEST(Identity, FinalisationAwareClassesArePeerClasses) {
     EXPECT_EQ(sgen_client_class_is_finalization_aware(c.klass), c.aware) << c.klass->name;
 }
 
-__attribute__((noinline)) void drop_finalizable_peer() {
-  vexa_gchandle_free(new_peer(nullptr, binding_class("IdentityTests", "FinalizablePeer")));
+// Made and dropped on a thread of its own, which then ends: no register or
+// stack slot of the collecting thread can keep a stale copy of the peer
+// (the preemptive suspend policy scans the collector's own registers).
+void drop_finalizable_peer() {
+  std::thread([] {
+    vexa_jit_thread_attach(nullptr);
+    vexa_gchandle_free(new_peer(nullptr, binding_class("IdentityTests", "FinalizablePeer")));
+    vexa_thread_info_detach();
+  }).join();
 }
 
 TEST(Identity, APeerQueuedForFinalisationIsMarked) {
