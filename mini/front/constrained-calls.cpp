@@ -123,6 +123,13 @@ bool handle_constrained_call(State& s, VexaMethod* cmethod, VexaMethodSignature*
     *virtual_ = false;
     return true;
   }
+  // A box of a struct over T in shared code would need the instantiation's
+  // vtable: such a call is left to a compile of the instantiation.
+  if (s.cfg->gshared && mini_class_check_context_used(s.cfg, k)) {
+    gshared_failure(s.cfg, CEE_CONSTRAINED, __LINE__);
+    s.failed = true;
+    return false;
+  }
   VexaInst* value = emit_typed_load(s, k, args[0]->dreg, 0);
   VexaInst* box = mini_emit_box(s, value, k);
   if (!box)

@@ -24,6 +24,8 @@
 // expect-stdout: default method taking T, class: ok
 // expect-stdout: default method taking T, struct: ok
 // expect-stdout: generic struct over T, class: ok
+// expect-stdout: generic struct over T, other class: ok
+// expect-stdout: generic struct over T, boxed: ok
 // expect-stdout: generic struct over T, struct: ok
 // expect-stdout: class type parameter, class: ok
 // expect-stdout: class type parameter, struct: ok
@@ -89,6 +91,18 @@
   }
   .method public hidebysig virtual instance string Kind() cil managed {
     ldstr "derived kind"
+    ret
+  }
+}
+// Another class implementing IName: a second reference instantiation.
+.class public auto ansi beforefieldinit Other extends [System.Private.CoreLib]System.Object implements IName {
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+  .method public hidebysig newslot virtual final instance string Name() cil managed {
+    ldstr "other"
     ret
   }
 }
@@ -227,6 +241,17 @@
     ldloca.s w
     constrained. valuetype 'Wrap`1'<!!T>
     callvirt instance string IName::Name()
+    ret
+  }
+  // GetType through a box of Wrap<T>: the instantiation's own type.
+  .method public static bool WrapType<(IName) T>(!!T x) cil managed noinlining {
+    .locals init (valuetype 'Wrap`1'<!!T> w)
+    ldloca.s w
+    constrained. valuetype 'Wrap`1'<!!T>
+    callvirt instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Object::GetType()
+    ldtoken valuetype 'Wrap`1'<!!T>
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ceq
     ret
   }
   .method public static string HolderName<(IName) T>(!!T x) cil managed noinlining {
@@ -374,6 +399,29 @@
     newobj instance void Derived::.ctor()
     call string C::WrapName<class Base>(!!0)
     ldstr "wrap derived"
+    call void Program::Check(string, string, string)
+    ldstr "generic struct over T, other class"
+    newobj instance void Other::.ctor()
+    call string C::WrapName<class Other>(!!0)
+    ldstr "wrap other"
+    call void Program::Check(string, string, string)
+    ldstr "generic struct over T, boxed"
+    newobj instance void Base::.ctor()
+    call bool C::WrapType<class Base>(!!0)
+    newobj instance void Other::.ctor()
+    call bool C::WrapType<class Other>(!!0)
+    and
+    ldc.i4.7
+    call valuetype SName Program::MakeS(int32)
+    call bool C::WrapType<valuetype SName>(!!0)
+    and
+    brtrue.s BOXED_OK
+    ldstr "wrong type"
+    br.s BOXED_DONE
+  BOXED_OK:
+    ldstr "right type"
+  BOXED_DONE:
+    ldstr "right type"
     call void Program::Check(string, string, string)
     ldstr "generic struct over T, struct"
     ldc.i4.7
