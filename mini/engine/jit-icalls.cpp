@@ -368,7 +368,8 @@ bool slow_receiver(void* mp, VexaMethod* cmethod, VexaClass* klass, VexaGsharedv
     return true;
   if (!vexa_class_is_valuetype(klass)) {
     *receiver = *static_cast<void**>(mp);
-  } else if (is_object_like_class(m->klass)) {
+  } else if (is_object_like_class(m->klass) || vexa_class_is_interface(m->klass)) {
+    // An inherited method (an interface's default one included) takes a box.
     *receiver = vexa_value_box_checked(klass, mp, error);
   } else {
     // A value reached through an interface-typed location is boxed there.

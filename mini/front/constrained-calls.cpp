@@ -32,6 +32,15 @@ bool is_final_for(VexaMethod* m, VexaClass* k) {
          (vexa_class_get_flags(k) & 0x100);  // sealed
 }
 
+// A type parameter of shared code: the class it stands for is known only at
+// run time, so no implementation can be picked here.
+bool is_shared_type_parameter(State& s, VexaClass* klass) {
+  if (!s.cfg->gshared)
+    return false;
+  VexaType* t = m_class_get_byval_arg(klass);
+  return !t->byref__ && (t->type == VEXA_TYPE_VAR || t->type == VEXA_TYPE_MVAR);
+}
+
 bool is_object_like(VexaClass* klass) {
   return klass == vexa_defaults.object_class || klass == m_class_get_parent(vexa_defaults.enum_class) ||
          klass == vexa_defaults.enum_class;
@@ -57,6 +66,18 @@ VexaMethod* get_constrained_method(State& s, VexaMethod* cil_method, uint32_t to
   // record picks the implementation at run time.
   if (is_gsharedvt_constrained_call(s, cil_method))
     return cil_method;
+  // Any other type parameter of shared code stands for reference types: the
+  // call stays the virtual call of the named method on the object. (Its
+  // constraints name T's interfaces over the shared parameter, so resolving
+  // against it would wrongly find no implementation.) A value type's own
+  // method is left to a compile of the instantiation, which resolves it.
+  if (is_shared_type_parameter(s, k)) {
+    if (!m_class_is_valuetype(cil_method->klass))
+      return cil_method;
+    gshared_failure(cfg, CEE_CONSTRAINED, __LINE__);
+    s.failed = true;
+    return nullptr;
+  }
   VexaImage* image = m_class_get_image(s.method->klass);
   VexaGenericContext* context = vexa_method_get_context(s.method);
   VexaMethod* m;
@@ -101,6 +122,13 @@ bool handle_constrained_call(State& s, VexaMethod* cmethod, VexaMethodSignature*
   if (cmethod->klass == k) {
     *virtual_ = false;
     return true;
+  }
+  // A box of a struct over T in shared code would need the instantiation's
+  // vtable: such a call is left to a compile of the instantiation.
+  if (s.cfg->gshared && mini_class_check_context_used(s.cfg, k)) {
+    gshared_failure(s.cfg, CEE_CONSTRAINED, __LINE__);
+    s.failed = true;
+    return false;
   }
   VexaInst* value = emit_typed_load(s, k, args[0]->dreg, 0);
   VexaInst* box = mini_emit_box(s, value, k);

@@ -418,6 +418,12 @@ bool class_context_gate(State& s, VexaClass* klass) {
       // class from the context (partial-sharing.cpp).
       handled = vexa_type_is_reference(mini_get_underlying_type(&klass->byval_arg)) != 0 ||
                 shared_primitive_class(s, klass) != nullptr;
+      // A constrained. call on a struct over T whose layout every
+      // instantiation shares (Wrap<T> of reference types) calls the struct's
+      // own method directly; the call decides whether it needs a box.
+      if (s.cil_op == CEE_CONSTRAINED && m_class_is_valuetype(klass) && !mini_is_gsharedvt_variable_type(&klass->byval_arg) &&
+          klass->byval_arg.type != VEXA_TYPE_VAR && klass->byval_arg.type != VEXA_TYPE_MVAR)
+        handled = true;
       break;
     case CEE_UNBOX:
     case CEE_LDELEMA:

@@ -638,6 +638,16 @@ static bool translate_call(State& s) {
   return true;
 }
 
+// Whether a signature names a type that depends on the generic context.
+static bool signature_uses_context(VexaMethodSignature* sig) {
+  if (sig->ret && vexa_class_check_context_used(vexa_class_from_vexa_type_internal(sig->ret)))
+    return true;
+  for (int i = 0; i < sig->param_count; ++i)
+    if (vexa_class_check_context_used(vexa_class_from_vexa_type_internal(sig->params[i])))
+      return true;
+  return false;
+}
+
 // An unmanaged `calli`: a call of the signature's indirect wrapper, which
 // takes the function pointer as its first argument and marshals the others.
 static bool calli_through_native_wrapper(State& s, VexaMethodSignature* fsig, VexaInst* addr) {
@@ -705,6 +715,14 @@ static bool translate_calli(State& s) {
   const bool gsharedvt_values = cfg->gsharedvt && has_gsharedvt_values(fsig);
   if (gsharedvt_values && fsig->pinvoke) {
     gsharedvt_failure(cfg, CEE_CALLI, __FILE__, __LINE__);
+    s.failed = true;
+    return false;
+  }
+  // Each instantiation marshals a native signature over T its own way (a
+  // string as text, a formatted class as its fields): shared code leaves such
+  // a call to a compile of the instantiation.
+  if (fsig->pinvoke && cfg->gshared && signature_uses_context(fsig)) {
+    gshared_failure(cfg, CEE_CALLI, __LINE__);
     s.failed = true;
     return false;
   }

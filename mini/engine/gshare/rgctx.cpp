@@ -396,10 +396,13 @@ void* constrained_call_info(ClassMethod* subject, VexaError* error) {
     vexaeg_g_free(info);
     return nullptr;
   }
+  // A value type's receiver is boxed for a method it inherits: one of
+  // object, Enum or ValueType, or an interface's default method, whose
+  // `this` is an object too.
   if (!vexa_class_is_valuetype(klass))
     info->call_type = VEXA_CONSTRAINED_CALL_REF;
   else if (impl->klass == vexa_defaults.object_class || impl->klass == vexa_defaults.enum_class ||
-           impl->klass == vexa_defaults.enum_class->parent)
+           impl->klass == vexa_defaults.enum_class->parent || is_interface(impl->klass))
     info->call_type = VEXA_CONSTRAINED_CALL_BOXED_VTYPE;
   else
     info->call_type = VEXA_CONSTRAINED_CALL_VTYPE;

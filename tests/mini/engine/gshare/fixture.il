@@ -69,8 +69,8 @@
 }
 
 // Receivers of constrained. calls: a struct that overrides ToString, one that
-// does not (and is three bytes, for the copy helpers), a sealed class and an
-// open one.
+// does not (and is three bytes, for the copy helpers), one with an interface's
+// default method, a sealed class and an open one.
 .class public sequential ansi sealed beforefieldinit Tagged extends [System.Private.CoreLib]System.ValueType {
   .field public int32 tag
   .method public hidebysig virtual instance string ToString() cil managed {
@@ -82,6 +82,17 @@
   .field public uint8 a
   .field public uint8 b
   .field public uint8 c
+}
+// A struct that takes its interface's default method.
+.class interface public abstract auto ansi IGreet {
+  .method public hidebysig newslot virtual instance string Greet() cil managed {
+    ldstr "hello"
+    ret
+  }
+}
+.class public sequential ansi sealed beforefieldinit Greeter extends [System.Private.CoreLib]System.ValueType
+    implements IGreet {
+  .field public int32 n
 }
 .class public auto ansi sealed beforefieldinit Closed extends [System.Private.CoreLib]System.Object {
   .method public hidebysig virtual instance string ToString() cil managed {

@@ -418,18 +418,22 @@ TEST(Rgctx, CopyZeroAndConstrainedCallKinds) {
   EXPECT_NE(zero_int64, value(VEXA_RGCTX_INFO_MEMCPY, int64));
 
   VexaMethod* to_string = method_of(vexa_defaults.object_class, "ToString", 0);
+  VexaMethod* greet = method_of(fixture_class("IGreet"), "Greet", 0);
   struct Row {
     const char* receiver;
+    VexaMethod* method;
     int call_type;
     VexaClass* override_class;  // null: no direct target
   } rows[] = {
-      {"Tagged", VEXA_CONSTRAINED_CALL_VTYPE, fixture_class("Tagged")},
-      {"Three", VEXA_CONSTRAINED_CALL_BOXED_VTYPE, vexa_defaults.object_class},
-      {"Closed", VEXA_CONSTRAINED_CALL_REF, fixture_class("Closed")},
-      {"Open", VEXA_CONSTRAINED_CALL_VIRTUAL, nullptr},
+      {"Tagged", to_string, VEXA_CONSTRAINED_CALL_VTYPE, fixture_class("Tagged")},
+      {"Three", to_string, VEXA_CONSTRAINED_CALL_BOXED_VTYPE, vexa_defaults.object_class},
+      // An interface's default method takes a box as its `this`.
+      {"Greeter", greet, VEXA_CONSTRAINED_CALL_BOXED_VTYPE, fixture_class("IGreet")},
+      {"Closed", to_string, VEXA_CONSTRAINED_CALL_REF, fixture_class("Closed")},
+      {"Open", to_string, VEXA_CONSTRAINED_CALL_VIRTUAL, nullptr},
   };
   for (const Row& row : rows) {
-    VexaVirtMethodSubject subject{fixture_class(row.receiver), to_string};
+    VexaVirtMethodSubject subject{fixture_class(row.receiver), row.method};
     auto* info = static_cast<VexaGsharedvtConstrainedCallInfo*>(
         value(VEXA_RGCTX_INFO_GSHAREDVT_CONSTRAINED_CALL_INFO, &subject));
     ASSERT_NE(info, nullptr) << row.receiver;
