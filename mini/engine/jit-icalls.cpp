@@ -84,16 +84,16 @@ void clear_cast_details() {
   if (!mini_get_debug_options()->casts)
     return;
   if (VexaJitTlsData* jit_tls = vexa_tls_get_jit_tls()) {
-    jit_tls->class_cast_from = nullptr;
-    jit_tls->class_cast_to = nullptr;
+    jit_tls->cast_source_class = nullptr;
+    jit_tls->cast_target_class = nullptr;
   }
 }
 
 void fail_cast(VexaObject* obj, VexaClass* klass) {
   if (mini_get_debug_options()->casts) {
     if (VexaJitTlsData* jit_tls = vexa_tls_get_jit_tls()) {
-      jit_tls->class_cast_from = obj->vtable->klass;
-      jit_tls->class_cast_to = klass;
+      jit_tls->cast_source_class = obj->vtable->klass;
+      jit_tls->cast_target_class = klass;
     }
   }
   set_pending(vexa_get_exception_invalid_cast());

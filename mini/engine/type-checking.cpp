@@ -261,11 +261,11 @@ extern "C" void mini_save_cast_details(VexaCompile* cfg, VexaClass* klass, int o
   int state = vexa_create_tls_get(cfg, VEXA_TLS_KEY_JIT_TLS)->dreg;
   int vt = load(cfg, OP_LOAD_MEMBASE, obj_reg, 0);
   int source = load(cfg, OP_LOAD_MEMBASE, vt, offsetof(VexaVTable, klass));
-  store(cfg, state, offsetof(VexaJitTlsData, class_cast_from), source);
+  store(cfg, state, offsetof(VexaJitTlsData, cast_source_class), source);
   VexaInst* target = emit(cfg, OP_I8CONST, STACK_PTR);
   target->inst_p0 = klass;
   vexa_ir_annotate_patch(cfg, target, VEXA_PATCH_INFO_CLASS, klass);
-  store(cfg, state, offsetof(VexaJitTlsData, class_cast_to), target->dreg);
+  store(cfg, state, offsetof(VexaJitTlsData, cast_target_class), target->dreg);
   if (skip)
     start(cfg, skip);
 }
@@ -276,7 +276,7 @@ extern "C" void mini_reset_cast_details(VexaCompile* cfg) {
   int state = vexa_create_tls_get(cfg, VEXA_TLS_KEY_JIT_TLS)->dreg;
   VexaInst* clear = emit(cfg, OP_STORE_MEMBASE_IMM, STACK_INV);
   clear->dreg = state;
-  clear->inst_offset = offsetof(VexaJitTlsData, class_cast_from);
+  clear->inst_offset = offsetof(VexaJitTlsData, cast_source_class);
   clear->inst_imm = 0;
 }
 

@@ -253,6 +253,9 @@ bool is_gsharedvt_box_class(State& s, VexaClass* klass);
 bool push_gsharedvt_box(State& s, VexaInst* value, VexaClass* klass);
 bool push_gsharedvt_unbox(State& s, VexaInst* obj, VexaClass* klass);
 bool push_gsharedvt_unbox_any(State& s, VexaInst* obj, VexaClass* klass);
+// The value of type parameter `klass` held by `obj` (the load of it), for
+// `unbox.any` and for results that come back boxed.
+VexaInst* handle_unbox_gsharedvt(State& s, VexaClass* klass, VexaInst* obj);
 // Stores a value of a type parameter at the heap address `dest` in gsharedvt
 // code, with write barriers only for instantiations that hold references;
 // loads one from [base + offset] into a variable of its own, the value

@@ -152,10 +152,15 @@ bool push_gsharedvt_unbox(State& s, VexaInst* obj, VexaClass* klass) {
   return push(s, unboxed_address(s, klass, obj));
 }
 
-bool push_gsharedvt_unbox_any(State& s, VexaInst* obj, VexaClass* klass) {
+VexaInst* handle_unbox_gsharedvt(State& s, VexaClass* klass, VexaInst* obj) {
   VexaInst* addr = unboxed_address(s, klass, obj);
+  return emit_typed_load(s, klass, addr->dreg, 0);
+}
+
+bool push_gsharedvt_unbox_any(State& s, VexaInst* obj, VexaClass* klass) {
+  VexaInst* value = handle_unbox_gsharedvt(s, klass, obj);
   s.inline_cost += 2;
-  return push(s, emit_typed_load(s, klass, addr->dreg, 0));
+  return push(s, value);
 }
 
 }  // namespace vexa_front

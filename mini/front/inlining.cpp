@@ -145,11 +145,15 @@ struct Saved {
   VexaBasicBlock* cbb;
   VexaMethod* current_method;
   VexaGenericContext* generic_context;
+  // An inlinee compiled without optimisation stops inlining only within
+  // its own body.
+  uint8_t inlining_disabled;
 };
 
 Saved save(VexaCompile* cfg) {
   return {cfg->args,     cfg->arg_types, cfg->locals,          cfg->effective_il_offset, cfg->block_at_il_offset,
-          cfg->block_at_il_offset_len, cfg->il_start, cfg->ip, cfg->cbb, cfg->current_method, cfg->generic_context};
+          cfg->block_at_il_offset_len, cfg->il_start, cfg->ip, cfg->cbb, cfg->current_method, cfg->generic_context,
+          cfg->inlining_disabled};
 }
 
 void restore(VexaCompile* cfg, const Saved& v) {
@@ -164,6 +168,7 @@ void restore(VexaCompile* cfg, const Saved& v) {
   cfg->cbb = v.cbb;
   cfg->current_method = v.current_method;
   cfg->generic_context = v.generic_context;
+  cfg->inlining_disabled = v.inlining_disabled;
 }
 
 bool returns_value(VexaMethodSignature* sig) {
@@ -318,7 +323,7 @@ bool inline_constructor(State& s, VexaMethod* ctor, VexaMethodSignature* sig, Ve
 using namespace vexa_front;
 
 extern "C" int vexa_method_check_inlining(VexaCompile* cfg, VexaMethod* method) {
-  if (cfg->gsharedvt || cfg->exception_type != VEXA_EXCEPTION_NONE)
+  if (cfg->inlining_disabled || cfg->gsharedvt || cfg->exception_type != VEXA_EXCEPTION_NONE)
     return 0;
   if (cfg->inline_depth > kMaxInlineDepth)
     return 0;

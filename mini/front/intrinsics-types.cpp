@@ -54,7 +54,10 @@ VexaType* shared_constraint(VexaType* t) {
   return c ? c : &vexa_defaults.object_class->byval_arg;
 }
 
-Relation relation(VexaInst* a, VexaInst* b) {
+// Whether two typeof results name the same type, as far as the compile can
+// tell: decided for primitives and for value types against primitives, and
+// for a shared type parameter against a type its sharing rules out.
+Relation get_rttype_ins_relation(VexaInst* a, VexaInst* b) {
   VexaClass* ka = type_operand_class(a);
   VexaClass* kb = type_operand_class(b);
   if (!ka || !kb)
@@ -97,7 +100,7 @@ VexaInst* emit_type_equality(IntrinsicCall& c, bool equality) {
   VexaInst* b = c.args[1];
   if (a->klass != vexa_defaults.runtimetype_class || b->klass != vexa_defaults.runtimetype_class)
     return nullptr;
-  switch (relation(a, b)) {
+  switch (get_rttype_ins_relation(a, b)) {
     case Relation::kEqual:
       return folded(c, equality);
     case Relation::kNotEqual:

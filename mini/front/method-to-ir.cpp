@@ -22,6 +22,8 @@
 #include <string>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
+#include "metadata/loader/assembly-refs.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/method-body.h"
 #include "metadata/loader/type-identity.h"
@@ -539,9 +541,20 @@ void copy_inline_args(State& s) {
     emit_move_to_var(s, s.arg_array[i], values[i]);
 }
 
+// A method compiled without optimisation (its own flag, or an assembly
+// built for debugging) keeps its calls as calls.
+bool optimisation_disabled(VexaMethod* method) {
+  if (method->iflags & VEXA_METHOD_IMPL_NO_OPTIMIZATION)
+    return true;
+  VexaAssembly* assembly = m_class_get_image(method->klass)->assembly;
+  return assembly && vexa_assembly_is_jit_optimizer_disabled(assembly);
+}
+
 bool set_up(State& s, VexaBasicBlock* start_bblock) {
   VexaCompile* cfg = s.cfg;
   VexaMethod* method = s.method;
+  if (!cfg->inlining_disabled && optimisation_disabled(method))
+    cfg->inlining_disabled = 1;
   cfg->current_method = method;
   VexaError* error = cfg->error;
   VexaMethodHeader* header = s.header;

@@ -26,7 +26,9 @@
 #include "metadata/types/display-names.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
+#include "mini/engine/type-checking.h"
 #include "mini/front/call-emission.h"
+#include "mini/front/class-checks.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/generic-context.h"
 #include "mini/front/memory-access.h"
@@ -139,14 +141,15 @@ VexaInst* mini_emit_box(State& s, VexaInst* value, VexaClass* klass) {
   return obj;
 }
 
-// The address of the value in a box of `klass`, after the type check.
+// The address of the value in a box of `klass`, after the type check. The
+// cast details around the check let the InvalidCastException name both
+// types (debug option "casts").
 VexaInst* mini_handle_unbox(State& s, VexaClass* klass, VexaInst* obj) {
   VexaCompile* cfg = s.cfg;
   VexaInst* el = emit_box_element_class(s, obj);
-  VexaInst* cmp = emit_op(s, OP_COMPARE_IMM, STACK_INV, el->dreg);
-  cmp->inst_imm = (int64_t)(intptr_t)klass->element_class;
-  vexa_ir_annotate_patch(cfg, cmp, VEXA_PATCH_INFO_CLASS, klass->element_class);
-  emit_op(s, OP_COND_EXC_NE_UN, STACK_INV)->inst_p1 = (void*)kInvalidCast;
+  mini_save_cast_details(cfg, klass, obj->dreg, false);
+  mini_emit_class_check(cfg, el->dreg, klass->element_class);
+  mini_reset_cast_details(cfg);
   VexaInst* addr = emit_op(s, OP_ADD_IMM, STACK_MP, obj->dreg);
   addr->inst_imm = VEXA_OBJECT_HEADER_SIZE;
   addr->klass = klass;

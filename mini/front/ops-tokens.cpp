@@ -10,9 +10,9 @@
 // `call Type::get_IsValueType` folds to 0 or 1; both patterns are taken only
 // when the whole range they consume lies in the current block.
 //
-// `ldftn` calls the runtime's `vexa_ldftn` with the method (an inaccessible
-// method compiles to a call that throws when reached first); `ldvirtftn`
-// pops an object and calls `vexa_ldvirtfn` with it and the method. Either
+// `ldftn` calls the runtime's `vexa_ldftn` with the method; `ldvirtftn` pops
+// an object and calls `vexa_ldvirtfn` with it and the method. For either, an
+// inaccessible method compiles to a call that throws when reached first. Either
 // one followed by `newobj` of a delegate may build the delegate in line
 // instead (delegate-ctor.cpp).
 #include <string.h>
@@ -268,18 +268,29 @@ static bool constrained_ftn_target(State& s, VexaMethod** m, bool* pushed) {
   return *m != nullptr;
 }
 
+namespace {
+
+// A method pointer to a method the caller may not access compiles to a call
+// that throws MethodAccessException when reached; translation goes on. The
+// runtime's native-transition wrappers take the address of any method.
+void emit_method_access_check(State& s, VexaMethod* m) {
+  VexaCompile* cfg = s.cfg;
+  int wrapper = vexa_method_wrapper_type(s.method);
+  if (cfg->skip_visibility || wrapper == VEXA_WRAPPER_MANAGED_TO_NATIVE || wrapper == VEXA_WRAPPER_COMINTEROP_INVOKE ||
+      wrapper == VEXA_WRAPPER_COMINTEROP || vexa_method_can_access_method(s.method, m))
+    return;
+  VexaInst* args[2] = {emit_get_rgctx_method_constant(cfg, s.method), emit_get_rgctx_method_constant(cfg, m)};
+  vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_throw_method_access, args);
+}
+
+}  // namespace
+
 bool op_ldftn(State& s) {
   VexaCompile* cfg = s.cfg;
   VexaMethod* m = mini_get_method(s, (uint32_t)s.n);
   if (!m)
     return false;
-  int wrapper = vexa_method_wrapper_type(s.method);
-  // The runtime's native-transition wrappers take the address of any method.
-  if (!cfg->skip_visibility && wrapper != VEXA_WRAPPER_MANAGED_TO_NATIVE && wrapper != VEXA_WRAPPER_COMINTEROP_INVOKE &&
-      wrapper != VEXA_WRAPPER_COMINTEROP && !vexa_method_can_access_method(s.method, m)) {
-    VexaInst* args[2] = {emit_get_rgctx_method_constant(cfg, s.method), emit_get_rgctx_method_constant(cfg, m)};
-    vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_throw_method_access, args);
-  }
+  emit_method_access_check(s, m);
   if (!vexa_class_init_internal(m->klass) || vexa_class_has_failure(m->klass))
     return fail_with(s, VEXA_EXCEPTION_CLASS_LOAD, m->klass);
   if (s.constrained_class) {
@@ -311,6 +322,9 @@ bool op_ldvirtftn(State& s) {
     return false;
   if (m->flags & VEXA_METHOD_ATTR_STATIC)
     return invalid_il(s, "ldvirtftn of a static method");
+  // Checked as for `ldftn` (the interpreter checks both), so a program gets
+  // the same MethodAccessException whichever engine runs it.
+  emit_method_access_check(s, m);
   if (!vexa_class_init_internal(m->klass) || vexa_class_has_failure(m->klass))
     return fail_with(s, VEXA_EXCEPTION_CLASS_LOAD, m->klass);
   int context_used = mini_method_check_context_used(cfg, m);

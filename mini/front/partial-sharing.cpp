@@ -15,6 +15,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
+#include "mini/front/class-checks.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/generic-context.h"
 #include "mini/ir/ir-services.h"
@@ -24,8 +25,6 @@
 namespace vexa_front {
 
 namespace {
-
-constexpr const char* kInvalidCast = "InvalidCastException";
 
 // A class fetched from the generic context of the instantiation.
 VexaInst* context_class(State& s, VexaClass* klass, int kind) {
@@ -95,8 +94,7 @@ namespace {
 VexaInst* emit_shared_unbox(State& s, VexaInst* obj, VexaClass* klass, VexaClass* primitive) {
   VexaInst* el = emit_box_element_class(s, obj);
   VexaInst* wanted = context_class(s, klass, VEXA_RGCTX_INFO_ELEMENT_KLASS);
-  emit_op(s, OP_LCOMPARE, STACK_INV, el->dreg, wanted->dreg);
-  emit_op(s, OP_COND_EXC_NE_UN, STACK_INV)->inst_p1 = (void*)kInvalidCast;
+  mini_emit_class_check_inst(s.cfg, el->dreg, klass, wanted);
   s.inline_cost += 2;
   VexaInst* addr = emit_op(s, OP_ADD_IMM, STACK_MP, obj->dreg);
   addr->inst_imm = VEXA_OBJECT_HEADER_SIZE;

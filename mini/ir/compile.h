@@ -303,6 +303,8 @@ struct VexaCompile {
   uint8_t use_current_cpu;
   uint8_t interp_entry_only;
   uint8_t enable_extended_bblocks;
+  // Switches of the front end.
+  uint8_t inlining_disabled;  // no call of this translation is inlined
   void* dynamic_method_info;  // the dynamic method's record {JIT info, code manager}
 };
 

@@ -489,7 +489,7 @@ void second_pass(const Throw& t, VexaContext* ctx, int32_t first_filter_idx) {
 
 // Cast details turned into the messages of the two cast exceptions.
 void apply_cast_details(VexaJitTlsData* jit_tls, VexaObject* obj) {
-  if (!jit_tls->class_cast_from)
+  if (!jit_tls->cast_source_class)
     return;
   const char* name = vexa_object_get_class(obj)->name;
   const char* format = nullptr;
@@ -499,8 +499,8 @@ void apply_cast_details(VexaJitTlsData* jit_tls, VexaObject* obj) {
     format = "Source array of type '%s' cannot be cast to destination array type '%s'.";
   if (!format)
     return;
-  char* from = vexa_type_get_full_name(jit_tls->class_cast_from);
-  char* to = vexa_type_get_full_name(jit_tls->class_cast_to);
+  char* from = vexa_type_get_full_name(jit_tls->cast_source_class);
+  char* to = vexa_type_get_full_name(jit_tls->cast_target_class);
   char* text = vexaeg_g_strdup_printf(format, from, to);
   vexa_exception_set_message(obj, vexa_string_new(text));
   vexaeg_g_free(text);
@@ -800,8 +800,8 @@ void vexa_set_cast_details(VexaClass* from, VexaClass* to) {
   VexaJitTlsData* jit_tls = vexa_tls_get_jit_tls();
   if (!mini_get_debug_options()->casts || !jit_tls)
     return;
-  jit_tls->class_cast_from = from;
-  jit_tls->class_cast_to = to;
+  jit_tls->cast_source_class = from;
+  jit_tls->cast_target_class = to;
 }
 
 VexaArray* vexa_exception_get_trace_ips(VexaObject* exc) { return *field_ptr<VexaArray*>(exc, "trace_ips"); }

@@ -38,8 +38,8 @@ typedef struct VexaJitTlsData {
   void* signal_stack;
   uint32_t signal_stack_size;
   VexaAbortFunc abort_func;
-  VexaClass* class_cast_from;
-  VexaClass* class_cast_to;
+  VexaClass* cast_source_class;
+  VexaClass* cast_target_class;
   // Exception-handling state of the unwinder and the dispatcher.
   void* async_callback_ctx;
   void* ex_ctx;

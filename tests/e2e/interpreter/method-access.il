@@ -1,6 +1,6 @@
 // A call of another class's private method, and a method pointer taken to
-// one, throw MethodAccessException when reached, in the interpreter as in
-// compiled code; the method holding them still runs up to them. A nested
+// one (`ldftn`, or `ldvirtftn` of a private virtual method), throw
+// MethodAccessException when reached, in the interpreter as in compiled code; the method holding them still runs up to them. A nested
 // class calls its enclosing class's private method freely. A small caller
 // of the private method is also called from a method that could inline it.
 // rows: plain interp interp-optimised interp-no-inline
@@ -8,6 +8,8 @@
 // expect-stdout: call: Method `Other.Secret()' is inaccessible from method `Program.CallsSecret()'
 // expect-stdout: before ldftn
 // expect-stdout: ldftn: Method `Other.Secret()' is inaccessible from method `Program.TakesSecret()'
+// expect-stdout: before ldvirtftn
+// expect-stdout: ldvirtftn: Method `Vault.Peek()' is inaccessible from method `Program.TakesVirtualSecret(Vault)'
 // expect-stdout: inlined: Method `Other.Secret()' is inaccessible from method `Program.SmallCaller()'
 // expect-stdout: nested ok
 // expect-exit: 100
@@ -16,6 +18,17 @@
 .class public abstract auto ansi sealed beforefieldinit Other extends [System.Private.CoreLib]System.Object {
   .method private hidebysig static int32 Secret() cil managed noinlining {
     ldc.i4.5
+    ret
+  }
+}
+.class public auto ansi beforefieldinit Vault extends [System.Private.CoreLib]System.Object {
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+  .method private hidebysig newslot virtual instance int32 Peek() cil managed noinlining {
+    ldc.i4.6
     ret
   }
 }
@@ -59,6 +72,13 @@
     ldftn int32 Other::Secret()
     ret
   }
+  .method public hidebysig static native int TakesVirtualSecret(class Vault v) cil managed noinlining {
+    ldstr "before ldvirtftn\n"
+    call void Program::Say(string)
+    ldarg.0
+    ldvirtftn instance int32 Vault::Peek()
+    ret
+  }
   .method public hidebysig static int32 SmallCaller() cil managed {
     call int32 Other::Secret()
     ret
@@ -99,6 +119,21 @@
     }
   AFTER_LDFTN:
     .try {
+      newobj instance void Vault::.ctor()
+      call native int Program::TakesVirtualSecret(class Vault)
+      pop
+      leave.s AFTER_LDVIRTFTN
+    } catch [System.Private.CoreLib]System.MethodAccessException {
+      ldstr "ldvirtftn"
+      call void Program::Report(class [System.Private.CoreLib]System.Exception, string)
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+      leave.s AFTER_LDVIRTFTN
+    }
+  AFTER_LDVIRTFTN:
+    .try {
       call int32 Program::CallsSmallCaller()
       pop
       leave.s AFTER_INLINED
@@ -118,7 +153,7 @@
     ldstr "nested ok\n"
     call void Program::Say(string)
     ldloc.0
-    ldc.i4.3
+    ldc.i4.4
     beq.s OK
   FAIL:
     ldc.i4.1

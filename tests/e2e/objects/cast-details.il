@@ -1,13 +1,15 @@
 // With cast details on, the InvalidCastException of a failed castclass in
 // compiled code names the object's type and the target type: a class, a
-// sealed class, an interface and an array target. A cast that passed leaves
-// nothing behind: an InvalidCastException thrown afterwards by the program
-// keeps its own message.
+// sealed class, an interface and an array target; an unbox names the boxed
+// type and the target type. A cast or an unbox that passed leaves nothing
+// behind: an InvalidCastException thrown afterwards by the program keeps its
+// own message.
 // rows: casts
 // expect-exit: 0
 // expect-stdout: Unable to cast object of type 'Cat' to type 'Dog'.
 // expect-stdout: Unable to cast object of type 'Dog' to type 'Sphinx'.
 // expect-stdout: Unable to cast object of type 'Cat' to type 'IPet'.
+// expect-stdout: Unable to cast object of type 'System.Int32' to type 'System.Int64'.
 // expect-stdout: array target ok
 // expect-stdout: own message
 .assembly extern System.Private.CoreLib {}
@@ -118,12 +120,35 @@
     ldloc.0
     ret
   }
-  // A cast that passes, then an InvalidCastException of the program's own.
-  .method public hidebysig static string PassThenThrow(object o) cil managed noinlining {
+  .method public hidebysig static string ToInt64(object o) cil managed noinlining {
+    .locals init (string message)
+    .try {
+      ldarg.0
+      unbox.any [System.Private.CoreLib]System.Int64
+      pop
+      leave.s PASSED
+    } catch [System.Private.CoreLib]System.InvalidCastException {
+      callvirt instance string [System.Private.CoreLib]System.Exception::get_Message()
+      stloc.0
+      leave.s DONE
+    }
+  PASSED:
+    ldstr "passed"
+    ret
+  DONE:
+    ldloc.0
+    ret
+  }
+  // A cast and an unbox that pass, then an InvalidCastException of the
+  // program's own.
+  .method public hidebysig static string PassThenThrow(object o, object boxed) cil managed noinlining {
     .locals init (string message)
     .try {
       ldarg.0
       castclass Dog
+      pop
+      ldarg.1
+      unbox.any [System.Private.CoreLib]System.Int64
       pop
       ldstr "own message"
       newobj instance void [System.Private.CoreLib]System.InvalidCastException::.ctor(string)
@@ -156,6 +181,10 @@
     newobj instance void Cat::.ctor()
     call string Program::ToPet(object)
     call void Program::Line(string)
+    ldc.i4.7
+    box [System.Private.CoreLib]System.Int32
+    call string Program::ToInt64(object)
+    call void Program::Line(string)
     ldc.i4.2
     newarr [System.Private.CoreLib]System.Int32
     call string Program::ToObjects(object)
@@ -172,7 +201,9 @@
     ldstr "array target ok"
     call void Program::Line(string)
     newobj instance void Dog::.ctor()
-    call string Program::PassThenThrow(object)
+    ldc.i8 7
+    box [System.Private.CoreLib]System.Int64
+    call string Program::PassThenThrow(object, object)
     call void Program::Line(string)
     ldc.i4.0
     ret

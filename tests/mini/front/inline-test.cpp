@@ -31,6 +31,8 @@ const Decision kDecisions[] = {
     {"CallBig19", "Front.Inl:Big19", true},
     {"CallBigAggressive", "Front.Inl:BigAggressive", true},
     {"CallThrows", "Front.Inl:Throws", true},
+    {"CallUnoptimizedThenAdd", "Front.Inl:UnoptimizedCallsTwo", true},
+    {"CallUnoptimizedThenAdd", "Front.Inl:Add", true},
     // Refused: a virtual call, the flags, exception clauses, size, cost,
     // recursion, a static constructor that has not run, a stack block (it
     // would live in the caller's frame).
@@ -42,6 +44,10 @@ const Decision kDecisions[] = {
     {"CallCostly", "Front.Inl:Costly", false},
     {"CallEager", "Front.Eager:Get", false},
     {"CallStack", "Front.Inl:Stack", false},
+    // Without optimisation (the caller's flag, or an inlinee's within its
+    // own body) calls stay calls.
+    {"CallTwoUnoptimized", "Front.Inl:Two", false},
+    {"CallUnoptimizedThenAdd", "Front.Inl:Two", false},
 };
 
 TEST(FrontInline, RefusalRulesAndCostLimit) {

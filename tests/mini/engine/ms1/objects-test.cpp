@@ -343,15 +343,15 @@ TEST_F(Ms1Objects, CastDetailsRecordBothClassesUnderTheDebugOption) {
       for (const Row& r : rows) {
         auto cast = fn<void* (*)(void*)>((std::string("Cast") + r.method).c_str(), opts);
         ASSERT_NE(cast, nullptr);
-        t_jit_state.class_cast_from = sentinel;
-        t_jit_state.class_cast_to = sentinel;
+        t_jit_state.cast_source_class = sentinel;
+        t_jit_state.cast_target_class = sentinel;
         void* out = nullptr;
         bool fails = r.from != nullptr;
         EXPECT_EQ(call(cast, &out, r.object), fails ? kCast : "") << r.method << " opts " << opts;
         VexaClass* from = on ? r.from : sentinel;
         VexaClass* to = on && r.to ? r.to : sentinel;
-        EXPECT_EQ(t_jit_state.class_cast_from, from) << r.method << " on " << on << " opts " << opts;
-        EXPECT_EQ(t_jit_state.class_cast_to, to) << r.method << " on " << on << " opts " << opts;
+        EXPECT_EQ(t_jit_state.cast_source_class, from) << r.method << " on " << on << " opts " << opts;
+        EXPECT_EQ(t_jit_state.cast_target_class, to) << r.method << " on " << on << " opts " << opts;
       }
     }
   }

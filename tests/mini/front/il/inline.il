@@ -341,6 +341,17 @@
     .method public static int32 CallGetter(class Front.Box b) cil managed { .maxstack 1 ldarg.0 callvirt instance int32 Front.Box::get_V() ret }
     .method public static int32 CallVirt(class Front.Box b) cil managed { .maxstack 1 ldarg.0 callvirt instance int32 Front.Box::Virt() ret }
     .method public static int32 CallNoInline() cil managed { .maxstack 1 call int32 Front.Inl::NoInline() ret }
+    // A method compiled without optimisation inlines nothing; inlined itself,
+    // it stops inlining only within its own body.
+    .method public static int32 CallTwoUnoptimized() cil managed nooptimization { .maxstack 1 call int32 Front.Inl::Two() ret }
+    .method public static int32 UnoptimizedCallsTwo() cil managed nooptimization { .maxstack 1 call int32 Front.Inl::Two() ret }
+    .method public static int32 CallUnoptimizedThenAdd() cil managed {
+      .maxstack 2
+      call int32 Front.Inl::UnoptimizedCallsTwo()
+      ldc.i4.3
+      call int32 Front.Inl::Add(int32, int32)
+      ret
+    }
     .method public static native int CallStack() cil managed { .maxstack 1 call native int Front.Inl::Stack() ret }
     .method public static int32 CallSynced() cil managed { .maxstack 1 call int32 Front.Inl::Synced() ret }
     .method public static int32 CallWithTry() cil managed { .maxstack 1 call int32 Front.Inl::WithTry() ret }
