@@ -38,6 +38,7 @@
 #include "mini/base/debug-options.h"
 #include "mini/engine/seams/jit-icall.h"
 #include "mini/engine/seams/jit-thread-state.h"
+#include "mini/front/back-end-calls.h"
 #include "mini/front/class-checks.h"
 #include "mini/front/runtime-state.h"
 #include "mini/ir/ir-services.h"

@@ -48,10 +48,6 @@ void mini_emit_max_iid_check(VexaCompile* cfg, int max_iid_reg, VexaClass* klass
 // [`base_reg` + `offset`] (non-zero when implemented).
 void mini_emit_interface_bitmap_check(VexaCompile* cfg, int intf_bit_reg, int base_reg, int offset,
                                       VexaClass* klass);
-// With the debug option "casts": record the classes of a cast (skipped for a
-// null object with `null_check`), and clear the record after it.
-void mini_save_cast_details(VexaCompile* cfg, VexaClass* klass, int obj_reg, bool null_check);
-void mini_reset_cast_details(VexaCompile* cfg);
 
 #ifdef __cplusplus
 }

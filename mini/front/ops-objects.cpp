@@ -26,7 +26,7 @@
 #include "metadata/types/display-names.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
-#include "mini/engine/type-checking.h"
+#include "mini/front/back-end-calls.h"
 #include "mini/front/call-emission.h"
 #include "mini/front/class-checks.h"
 #include "mini/front/front-internal.h"
