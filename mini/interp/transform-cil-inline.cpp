@@ -255,10 +255,10 @@ bool Translator::interp_inline_method(VexaMethod* target, VexaMethodSignature* t
   if (!ok) {
     saved.drop_body(td_, entries);
     vexa_metadata_free_mh(header);
-    interp_stat_add(&vexa_interp_stats.inline_failures);
+    td_->stats.inline_failures++;
     return false;
   }
-  interp_stat_add(&vexa_interp_stats.inlined_methods);
+  td_->stats.inlined_methods++;
   saved.restore_cursor(td_);
   vexa_profiler_raise_inline_method(td_->method, target);
   td_->inlined_headers = vexaeg_g_slist_prepend(td_->inlined_headers, header);

@@ -201,7 +201,7 @@ void Emitter::emit_ins(InterpIrBlock* bb, InterpIrInst* ins) {
     return;
   }
   if (emits_nothing(opcode)) return;
-  interp_stat_add(&vexa_interp_stats.emitted_instructions);
+  td_->stats.emitted_instructions++;
   if (is_branch(opcode)) {
     emit_branch(bb, ins);
     return;
