@@ -54,9 +54,10 @@ bool generate_once(VexaMethod* method, VexaMethodHeader* header, InterpMethod* c
   if (vexa_interp_tiering_enabled()) td.flags |= TD_FLAG_TIERING;
   if (inline_calls) td.flags &= ~TD_FLAG_INLINING_DISABLED;
   // Stack traces read the sequence points unless the debug options turn
-  // the compact tables off.
+  // the compact tables off; "gen-seq-points" asks for the debugger's.
   MiniDebugOptions* debug = mini_get_debug_options();
   td.gen_seq_points = debug->gen_seq_points || !debug->no_compact_seq_points;
+  td.gen_sdb_seq_points = debug->gen_seq_points;
   VexaMethodSignature* sig = vexa_method_signature(method);
   bool ok = interp_method_compute_offsets(&td, copy, sig, header, error) && interp_generate_code(&td, header, error);
   if (ok && copy->optimized) interp_optimize_ir(&td, vexa_interp_opt);
