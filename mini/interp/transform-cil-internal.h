@@ -160,11 +160,12 @@ class Translator {
   }
   // The body's instructions from the IL pointer on; false with the error set.
   bool translate_body(const std::vector<bool>& dead);
-  // Debugger sequence points (transform-cil-seq-points.cpp): the IL
-  // offsets that get one, or every nop, call and empty-stack offset when
-  // they are generated.
+  // Debugger sequence points (transform-cil-seq-points.cpp): at the IL
+  // offsets listed (`sdb_points_`), at every empty-stack offset, or at those
+  // and every nop and call (generated).
+  enum class SdbPoints { kListed, kEmptyStack, kGenerated };
   std::vector<bool> sdb_points_;
-  bool sdb_generated_ = false;
+  SdbPoints sdb_where_ = SdbPoints::kEmptyStack;
   void init_sdb_points();
   void mark_sdb_point(int il_offset);
   void add_sdb_entry_point();

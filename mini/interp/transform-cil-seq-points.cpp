@@ -3,10 +3,12 @@
 // instructions, which it can turn into breakpoints; `sdb_intr_loc` in front
 // of some of them lets single stepping stop there. The places come from the
 // method's debug information (its sequence points and the yield and resume
-// offsets of an async method); a method with none in an image that has debug
-// information gets one at every nop, call and empty-stack offset; wrappers
-// and methods of images without debug information get only the method's
-// entry and exit points.
+// offsets of an async method; every nop, call and empty-stack offset when the
+// debug information asks for generated points). A method the debug
+// information leaves out although its image has some (a generated accessor)
+// gets none; wrappers and methods of images without debug information get
+// one wherever the evaluation stack is empty, as outside the debugger, so
+// that stack traces keep naming IL offsets.
 #include "metadata/diagnostics/debug-registry.h"
 #include "mini/interp/transform-cil-internal.h"
 
@@ -28,14 +30,19 @@ void Translator::mark_sdb_point(int il_offset) {
 
 void Translator::init_sdb_points() {
   sdb_points_.assign(static_cast<size_t>(td_->code_size), false);
-  sdb_generated_ = false;
+  sdb_where_ = SdbPoints::kEmptyStack;
   VexaMethod* method = td_->method;
   VexaDebugMethodInfo* minfo = vexa_debug_lookup_method(method);
   if (!minfo) {
     VexaImage* image = method->klass ? m_class_get_image(method->klass) : nullptr;
-    sdb_generated_ = !is_wrapper() && image && vexa_debug_image_has_debug_info(image);
+    if (!is_wrapper() && image && vexa_debug_image_has_debug_info(image)) sdb_where_ = SdbPoints::kListed;
     return;
   }
+  if (vexa_debug_generate_enc_seq_points_without_debug_info(minfo)) {
+    sdb_where_ = SdbPoints::kGenerated;
+    return;
+  }
+  sdb_where_ = SdbPoints::kListed;
   VexaSymSeqPoint* points = nullptr;
   int n = 0;
   vexa_debug_get_seq_points(minfo, nullptr, nullptr, nullptr, &points, &n);
@@ -61,7 +68,9 @@ void Translator::add_sdb_entry_point() {
 // Single stepping may stop at the method's first instruction and, in a
 // method with clauses, at the start of a block (a handler's, say).
 void Translator::add_sdb_point(int op, int il_offset) {
-  bool at = sdb_generated_ ? height() == 0 || marks_generated_point(op) : sdb_points_[static_cast<size_t>(il_offset)];
+  bool at = sdb_where_ == SdbPoints::kListed      ? sdb_points_[static_cast<size_t>(il_offset)]
+            : sdb_where_ == SdbPoints::kGenerated ? height() == 0 || marks_generated_point(op)
+                                                  : height() == 0;
   if (!at) return;
   if (il_offset == 0 || (header_->num_clauses && !td_->cbb->first_ins)) interp_add_ins(td_, VINT_SDB_INTR_LOC);
   InterpIrInst* point = interp_add_ins(td_, VINT_SDB_SEQ_POINT);

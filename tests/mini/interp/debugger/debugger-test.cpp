@@ -34,6 +34,12 @@ VexaImage*& image() {
   return opened;
 }
 
+// The same loop in an image without debug information.
+VexaImage*& plain_image() {
+  static VexaImage* opened = nullptr;
+  return opened;
+}
+
 // The IL offsets the debugger's handlers saw, in order.
 std::vector<int>& stops() {
   static auto* seen = new std::vector<int>();
@@ -61,6 +67,8 @@ struct Runtime : ::testing::Environment {
     image() = host_runtime::start_and_open(VEXA_CORLIB_DIR, INTERP_DEBUGGER_FIXTURE);
     ASSERT_NE(image(), nullptr);
     ASSERT_NE(vexa_debug_open_image(image(), nullptr, 0), nullptr);
+    plain_image() = host_runtime::start_and_open(VEXA_CORLIB_DIR, INTERP_DEBUGGER_PLAIN_FIXTURE);
+    ASSERT_NE(plain_image(), nullptr);
     vexa_ee_interp_init("");
     mini_get_debug_options()->gen_seq_points = 1;
     // Installed before the debugger's stubs are made: they call the
@@ -73,17 +81,16 @@ struct Runtime : ::testing::Environment {
 };
 const auto* const kRuntime = ::testing::AddGlobalTestEnvironment(new Runtime);
 
-VexaMethod* method(const char* name) {
+VexaMethod* method(const char* name, VexaImage* in = image(), const char* klass = "Stepping") {
   host_runtime::ManagedScope scope;
   VexaError error;
-  VexaClass* owner = vexa_class_from_name_checked(image(), "D", "Stepping", &error);
+  VexaClass* owner = vexa_class_from_name_checked(in, "D", klass, &error);
   vexa_error_cleanup(&error);
   return owner ? vexa_class_get_method_from_name(owner, name, -1) : nullptr;
 }
 
 // The method's interpreter record, transformed.
-InterpMethod* transformed(const char* name) {
-  VexaMethod* m = method(name);
+InterpMethod* transformed(VexaMethod* m) {
   if (!m) return nullptr;
   host_runtime::ManagedScope scope;
   InterpMethod* imethod = vexa_interp_get_imethod(m);
@@ -93,6 +100,7 @@ InterpMethod* transformed(const char* name) {
   vexa_error_cleanup(&error);
   return ok ? imethod : nullptr;
 }
+InterpMethod* transformed(const char* name) { return transformed(method(name)); }
 
 // Runs the method with one int32 argument; its int32 result, or -1 when the
 // run failed.
@@ -183,6 +191,30 @@ TEST(InterpDebugger, SequencePointsFollowTheLineTable) {
     EXPECT_EQ(*at, VINT_SDB_SEQ_POINT);
     EXPECT_EQ(at > sum->code && at[-1] == VINT_SDB_INTR_LOC, c.stepping_stops);
   }
+}
+
+// Without line information in an image that has some, a method has only its
+// entry and exit points; in an image without debug information, a point lies
+// wherever the evaluation stack is empty (stack traces name IL offsets).
+TEST(InterpDebugger, PointsWithoutLineInformation) {
+  struct Case {
+    VexaMethod* m;
+    std::vector<int> order;
+  };
+  const Case cases[] = {
+      {method("NoLines"), {-1, kExit}},
+      {method("Sum", plain_image(), "Plain"), {-1, 0, 2, 4, 6, 10, 14, 18, kExit}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.m, nullptr);
+    SCOPED_TRACE(c.m->name);
+    InterpMethod* imethod = transformed(c.m);
+    ASSERT_NE(imethod, nullptr);
+    std::vector<int> order;
+    for (const Point& p : points_of(imethod)) order.push_back(p.il);
+    EXPECT_EQ(order, c.order);
+  }
+  EXPECT_EQ(run(transformed(method("Sum", plain_image(), "Plain")), 4), 6);
 }
 
 // A breakpoint on a point stops the method there each time control passes,

@@ -42,6 +42,16 @@
       ret
     }
 
+    // No line information although the image has some (as for a
+    // generated accessor).
+    .method public static int32 NoLines(int32 n) cil managed {
+      .maxstack 2
+      ldarg.0
+      ldc.i4.1
+      add
+      ret
+    }
+
     // A tail call whose callee a debugger could step out of: translated as
     // an ordinary call.
     .method public static int32 TailSum(int32 n) cil managed {
