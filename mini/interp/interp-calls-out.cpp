@@ -236,6 +236,14 @@ void ves_pinvoke_method(InterpMethod* callee, VexaMethodSignature* sig, void* ad
   if (!context->has_resume_state) vexa_arch_get_native_call_context_ret(&call_context, &native_frame, sig, cinfo);
   vexa_arch_free_native_call_context(&call_context);
 }
+
+// A debugger stub (single step, breakpoint) or the debugger's user break,
+// called with the frame linked so that the debugger can walk into it.
+void do_debugger_tramp(void (*fn)(void), InterpFrame* frame) {
+  ExitRecord record(frame);
+  fn();
+}
+
 // --- Exceptions made on behalf of the execution loop -------------------------------
 
 VexaObject* interp_get_exception_null_reference(InterpFrame* frame, const uint16_t* ip) {

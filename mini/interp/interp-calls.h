@@ -61,6 +61,9 @@ typedef struct InterpIcallSite {
   void* cache;
 } InterpIcallSite;
 
+// Calls `fn` (a debugger stub or the debugger's user break) with `frame`
+// linked for stack walks; the frame's position must be recorded first.
+void do_debugger_tramp(void (*fn)(void), InterpFrame* frame);
 // The engine's way to call native code from a register image.
 void interp_to_native_trampoline(void* addr, void* call_context);
 // The exceptions the execution loop raises for a failure at instruction `ip`

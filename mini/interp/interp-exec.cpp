@@ -50,12 +50,26 @@
 #include "mini/interp/transform-driver.h"
 #include "mini/engine/interp-trace-hooks.h"
 #include "mini/engine/jit-icalls.h"
+#include "mini/engine/seams/trampolines.h"
 #include "mini/engine/user-break.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
 #include "mini/engine/frames/exception-dispatch.h"
 
 namespace {
+
+// The debugger's single-step or breakpoint stub, asked from the engine once.
+using DebuggerStub = void (*)(void);
+DebuggerStub debugger_stub(bool single_step) {
+  static DebuggerStub stubs[2];
+  DebuggerStub stub = __atomic_load_n(&stubs[single_step], __ATOMIC_ACQUIRE);
+  if (stub) return stub;
+  void* made = single_step ? mini_get_single_step_trampoline() : mini_get_breakpoint_trampoline();
+  stub = reinterpret_cast<DebuggerStub>(made);
+  __atomic_thread_fence(__ATOMIC_SEQ_CST);
+  __atomic_store_n(&stubs[single_step], stub, __ATOMIC_RELEASE);
+  return stub;
+}
 
 // A sum or product with a NaN operand gives the first operand's NaN when
 // both are NaN, as the instruction compiled code uses does. Written as that
@@ -2149,12 +2163,32 @@ void Run::exec(InterpFrame* frame) {
         ip += 2;
         break;
       }
+      // --- Debugger --------------------------------------------------------------
+      // The debugger's stubs run with the frame's position recorded: past
+      // the sequence point a stop reports (the one after `sdb_intr_loc`).
+      // A debugger may make the thread throw while it is stopped.
       case VINT_SDB_SEQ_POINT: ip += 1; break;
-      case VINT_BREAK:
-        // The debugger component's user break, with the frame's position
-        // recorded for a debugger that walks the stack.
+      case VINT_SDB_INTR_LOC:
+        if (__atomic_load_n(&ss_enabled, __ATOMIC_RELAXED)) {
+          frame->ip = ip + 2;
+          do_debugger_tramp(debugger_stub(true), frame);
+          if (context_->has_resume_state) goto resume;
+        }
+        ip += 1;
+        break;
+      case VINT_SDB_BREAKPOINT:
         frame->ip = ip + 1;
-        vexa_debugger_agent_user_break();
+        do_debugger_tramp(debugger_stub(false), frame);
+        if (context_->has_resume_state) goto resume;
+        ip += 1;
+        break;
+      case VINT_BREAK:
+        frame->ip = ip + 1;
+        do_debugger_tramp(vexa_debugger_agent_user_break, frame);
+        ip += 1;
+        break;
+      case VINT_BREAKPOINT:
+        vexa_break();
         ip += 1;
         break;
       // --- Exceptions and clauses ---------------------------------------------

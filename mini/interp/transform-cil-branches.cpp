@@ -128,6 +128,7 @@ bool Translator::ret() {
   const int traced = (vexa_interp_trace_selects(td_->method) ? 1 : 0) | (td_->rtm->prof_flags & INTERP_PROF_LEAVE ? 2 : 0);
   if (vint == VINT_TYPE_VOID) {
     if (height() != 0) return invalid(), true;
+    add_sdb_exit_point();
     if (traced) interp_add_ins(td_, VINT_PROF_EXIT_VOID)->data[0] = static_cast<uint16_t>(traced);
     interp_add_ins(td_, td_->flags & TD_FLAG_HAS_LOCALLOC ? VINT_RET_VOID_LOCALLOC : VINT_RET_VOID);
     falls_through_ = false;
@@ -159,6 +160,7 @@ bool Translator::ret() {
     }
     opcode = opcode == VINT_RET_VT ? VINT_RET_VT_LOCALLOC : VINT_RET_LOCALLOC;
   }
+  add_sdb_exit_point();
   if (traced) {
     // The trace's leave line reads the result where the value lies.
     InterpIrInst* exit = interp_add_ins(td_, VINT_PROF_EXIT);

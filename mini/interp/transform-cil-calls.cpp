@@ -443,6 +443,8 @@ bool Translator::jmp(Reader& r) {
 // last thing the method does (a `ret` follows), lies outside protected
 // code, and reaches an interpreted method with an IL body.
 bool Translator::tail_call_fits(VexaMethod* target) {
+  // A debugger stepping out of the callee expects to land in this frame.
+  if (td_->gen_sdb_seq_points) return false;
   const uint8_t* next = td_->ip;
   if (next >= td_->il_code + td_->code_size || *next != CEE_RET) return false;
   int at = td_->current_il_offset;

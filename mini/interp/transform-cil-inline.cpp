@@ -14,6 +14,7 @@
 #include "metadata/image/attribute-flags.h"
 #include "metadata/loader/custom-attr-foreach.h"
 #include "metadata/loader/method-body.h"
+#include "mini/engine/debug-info.h"
 #include "mini/interp/interp-internals.h"
 
 namespace vexa_interp_cil {
@@ -255,10 +256,10 @@ bool Translator::interp_inline_method(VexaMethod* target, VexaMethodSignature* t
   if (!ok) {
     saved.drop_body(td_, entries);
     vexa_metadata_free_mh(header);
-    interp_stat_add(&vexa_interp_stats.inline_failures);
+    td_->stats.inline_failures++;
     return false;
   }
-  interp_stat_add(&vexa_interp_stats.inlined_methods);
+  td_->stats.inlined_methods++;
   saved.restore_cursor(td_);
   vexa_profiler_raise_inline_method(td_->method, target);
   td_->inlined_headers = vexaeg_g_slist_prepend(td_->inlined_headers, header);
@@ -304,6 +305,7 @@ bool Translator::run_inlined(InterpIrBlock* entry) {
   std::vector<bool> dead;
   if (!find_dead(&dead)) return false;
   td_->ip = td_->il_code;
+  if (vexa_debugger_method_has_breakpoint(td_->method)) interp_add_ins(td_, VINT_BREAKPOINT);
   if (!translate_body(dead)) return false;
   if (td_->flags & TD_FLAG_HAS_INVALID_CODE) return false;
   // Control may not run off the end of the body.

@@ -160,6 +160,18 @@ class Translator {
   }
   // The body's instructions from the IL pointer on; false with the error set.
   bool translate_body(const std::vector<bool>& dead);
+  // Debugger sequence points (transform-cil-seq-points.cpp): at the IL
+  // offsets listed (`sdb_points_`), at every empty-stack offset, or at those
+  // and every nop and call (generated).
+  enum class SdbPoints { kListed, kEmptyStack, kGenerated };
+  std::vector<bool> sdb_points_;
+  SdbPoints sdb_where_ = SdbPoints::kEmptyStack;
+  void init_sdb_points();
+  void mark_sdb_point(int il_offset);
+  void add_sdb_entry_point();
+  void add_sdb_point(int op, int il_offset);
+  void add_sdb_exit_point();
+  void add_join_intr_locs();
   bool find_dead(std::vector<bool>* dead);
 
   // The first invalid instruction's offset names the fault in the error.

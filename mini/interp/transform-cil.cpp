@@ -4,6 +4,7 @@
 // NotSupportedException; unknown opcodes and stack misuse are invalid IL.
 #include "mini/interp/transform-cil-internal.h"
 
+#include "mini/engine/debug-info.h"
 #include "mini/engine/interp-trace-hooks.h"
 
 namespace vexa_interp_cil {
@@ -164,15 +165,19 @@ bool Translator::translate_body(const std::vector<bool>& dead) {
     }
     dead_run_ = false;
     td_->ip = ip;
-    if (td_->gen_seq_points && !inlining() && height() == 0) interp_add_ins(td_, VINT_IL_SEQ_POINT);
+    if (td_->gen_sdb_seq_points && !inlining())
+      add_sdb_point(op, il_offset);
+    else if (td_->gen_seq_points && !inlining() && height() == 0)
+      interp_add_ins(td_, VINT_IL_SEQ_POINT);
     Reader r{td_, end};
     if (!translate_one(op, r)) return false;
     if (r.fail) invalid();
     // The place after a call is a point of its own, though values may be on
     // the stack there: a frame stopped past the call names the instruction
-    // after it, as compiled code's frames do.
+    // after it, as compiled code's frames do. A debugger's points are only
+    // those it asked for.
     InterpIrInst* last = td_->cbb->last_ins;
-    if (td_->gen_seq_points && !inlining() && last && is_call(op))
+    if (td_->gen_seq_points && !td_->gen_sdb_seq_points && !inlining() && last && is_call(op))
       last->seq_point_after = static_cast<int>(td_->ip - start);
     // The JIT refuses a body whose stack outgrows its .maxstack (the
     // runtime's wrappers declare theirs loosely).
@@ -217,7 +222,9 @@ bool Translator::run() {
   std::vector<bool> dead;
   if (!find_dead(&dead)) return false;
 
+  if (td_->gen_sdb_seq_points) add_sdb_entry_point();
   if (!td_->rtm->optimized) interp_add_ins(td_, VINT_TIER_ENTER_METHOD);
+  if (vexa_debugger_method_has_breakpoint(td_->method)) interp_add_ins(td_, VINT_BREAKPOINT);
   if (td_->rtm->vararg) {
     // The variable arguments lie where the locals go: taken out first. The
     // list lives on the data stack, which every return then releases.
@@ -246,6 +253,7 @@ bool Translator::run() {
   if (falls_through_ && !is_wrapper()) invalid();
   if (!td_->cbb->first_ins) interp_add_ins(td_, VINT_NOP);
   if (!(td_->flags & TD_FLAG_HAS_INVALID_CODE) && td_->ip != end) invalid();
+  if (td_->gen_sdb_seq_points) add_join_intr_locs();
   if (td_->flags & TD_FLAG_HAS_INVALID_CODE) {
     set_invalid_program_error();
     return false;

@@ -41,8 +41,9 @@ VexaMethod* native_indirect_wrapper_of(VexaClass* caller, VexaMethodSignature* s
 // optimised copy goes through the optimisation passes the interpreter's
 // options enable. `*too_large` tells a failure because the frame outgrew
 // the operands' reach.
+// `*counted` receives what the attempt did.
 bool generate_once(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, bool inline_calls,
-                   GSList** imethod_items, bool* too_large, VexaError* error) {
+                   GSList** imethod_items, bool* too_large, VexaInterpStats* counted, VexaError* error) {
   TransformContext td;
   interp_transform_context_init(&td, method, header, copy);
   td.mem_manager = interp_method_mem_manager(method);
@@ -53,9 +54,10 @@ bool generate_once(VexaMethod* method, VexaMethodHeader* header, InterpMethod* c
   if (vexa_interp_tiering_enabled()) td.flags |= TD_FLAG_TIERING;
   if (inline_calls) td.flags &= ~TD_FLAG_INLINING_DISABLED;
   // Stack traces read the sequence points unless the debug options turn
-  // the compact tables off.
+  // the compact tables off; "gen-seq-points" asks for the debugger's.
   MiniDebugOptions* debug = mini_get_debug_options();
   td.gen_seq_points = debug->gen_seq_points || !debug->no_compact_seq_points;
+  td.gen_sdb_seq_points = debug->gen_seq_points;
   VexaMethodSignature* sig = vexa_method_signature(method);
   bool ok = interp_method_compute_offsets(&td, copy, sig, header, error) && interp_generate_code(&td, header, error);
   if (ok && copy->optimized) interp_optimize_ir(&td, vexa_interp_opt);
@@ -65,6 +67,7 @@ bool generate_once(VexaMethod* method, VexaMethodHeader* header, InterpMethod* c
   // The indexes of the data items that hold InterpMethods, for tiering.
   *imethod_items = td.imethod_items;
   td.imethod_items = nullptr;
+  *counted = td.stats;
   interp_transform_context_free(&td);
   return ok;
 }
@@ -72,18 +75,18 @@ bool generate_once(VexaMethod* method, VexaMethodHeader* header, InterpMethod* c
 // Only optimised copies inline their callees. The locals of inlined bodies
 // can make a frame larger than the operands reach: the method is then
 // translated again without inlining, which fails only when its own frame is
-// too large.
+// too large. Only the attempt whose code is kept counts in `*counted`.
 bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, GSList** imethod_items,
-              VexaError* error) {
+              VexaInterpStats* counted, VexaError* error) {
   bool inline_calls = copy->optimized && (vexa_interp_opt & INTERP_OPT_INLINE);
   bool too_large = false;
-  if (generate_once(method, header, copy, inline_calls, imethod_items, &too_large, error)) return true;
+  if (generate_once(method, header, copy, inline_calls, imethod_items, &too_large, counted, error)) return true;
   if (!inline_calls || !too_large) return false;
   vexaeg_g_slist_free(*imethod_items);
   *imethod_items = nullptr;
   vexa_error_cleanup(error);
   error_init(error);
-  return generate_once(method, header, copy, false, imethod_items, &too_large, error);
+  return generate_once(method, header, copy, false, imethod_items, &too_large, counted, error);
 }
 
 // The lock under which a method's record is published.
@@ -123,9 +126,22 @@ static_assert(offsetof(InterpMethod, optimized) == offsetof(InterpMethod, vararg
               offsetof(InterpMethod, is_invoke) == offsetof(InterpMethod, vararg) + 2 &&
               offsetof(InterpMethod, inline_attributes) == offsetof(InterpMethod, vararg) + 3);
 
+// Adds what a published transform did to the interpreter's statistics.
+void add_stats(const VexaInterpStats& counted) {
+  VexaInterpStats& s = vexa_interp_stats;
+  interp_stat_add(&s.cprop_time, counted.cprop_time);
+  interp_stat_add(&s.super_instructions_time, counted.super_instructions_time);
+  for (auto field : {&VexaInterpStats::stloc_nps, &VexaInterpStats::movlocs, &VexaInterpStats::copy_propagations,
+                     &VexaInterpStats::added_pop_count, &VexaInterpStats::constant_folds,
+                     &VexaInterpStats::ldlocas_removed, &VexaInterpStats::super_instructions,
+                     &VexaInterpStats::killed_instructions, &VexaInterpStats::emitted_instructions,
+                     &VexaInterpStats::inlined_methods, &VexaInterpStats::inline_failures})
+    if (counted.*field) interp_stat_add(&(s.*field), counted.*field);
+}
+
 // True when `copy` became the method's code (another thread may have
-// published first).
-bool publish(InterpMethod* imethod, const InterpMethod* copy) {
+// published first); only then does its work count.
+bool publish(InterpMethod* imethod, const InterpMethod* copy, const VexaInterpStats& counted) {
   bool published = false;
   VexaMemoryManager* mm = publish_lock(imethod);
   vexa_mem_manager_lock(mm);
@@ -136,6 +152,7 @@ bool publish(InterpMethod* imethod, const InterpMethod* copy) {
     published = true;
     interp_stat_add(&vexa_interp_stats.methods_transformed);
     interp_stat_add(&vexa_jit_stats.methods_with_interp);
+    add_stats(counted);
   }
   vexa_mem_manager_unlock(mm);
   return published;
@@ -221,10 +238,11 @@ void vexa_interp_transform_method(InterpMethod* imethod, ThreadContext*, VexaErr
   vexa_mem_manager_unlock(mm);
   GSList* imethod_items = nullptr;
   int64_t start = vexa_100ns_ticks();
-  bool ok = generate(body, header, &copy, &imethod_items, error);
+  VexaInterpStats counted{};
+  bool ok = generate(body, header, &copy, &imethod_items, &counted, error);
   interp_stat_time(&vexa_interp_stats.transform_time, start);
   vexa_metadata_free_mh(header);
-  if (ok && publish(imethod, &copy)) vexa_interp_register_imethod_data_items(imethod->data_items, imethod_items);
+  if (ok && publish(imethod, &copy, counted)) vexa_interp_register_imethod_data_items(imethod->data_items, imethod_items);
   vexaeg_g_slist_free(imethod_items);
 }
 }

@@ -6,9 +6,11 @@
 // displacement fits 16 bits, forward ones choose by the distance between
 // estimates and are patched through relocations once every block has its
 // place. The sequence points met on the way map code offsets back to IL
-// offsets for stack traces.
+// offsets for stack traces; a debugger's points also list the points that
+// can run next (successors), which single stepping follows.
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "eglib/glib.h"
@@ -67,12 +69,19 @@ class Emitter {
   std::vector<uint32_t> patchpoints;
   // Sequence points in code order, code offsets in bytes.
   std::vector<VexaSeqPoint> seq_points;
+  // The debugger's points of each block (by block index), in code order.
+  std::vector<std::vector<int>> block_points;
+  // Each point's successors, as indexes into `seq_points`.
+  std::vector<std::vector<int>> successors() const;
 
  private:
   TransformContext* td_;
   uint16_t offset_of(int var) const { return static_cast<uint16_t>(td_->vars[var].offset); }
   void emit_ins(InterpIrBlock* bb, InterpIrInst* ins);
   void add_seq_point(int il_offset, bool stack_not_empty);
+  void add_sdb_seq_point(const InterpIrBlock* bb, const InterpIrInst* ins);
+  const std::vector<int>& pred_points(const InterpIrBlock* bb, std::vector<int>& state,
+                                      std::vector<std::vector<int>>& memo) const;
   void emit_branch(InterpIrBlock* bb, InterpIrInst* ins);
   void emit_switch(InterpIrInst* ins);
   void emit_offset_move(const InterpIrInst* ins);
@@ -174,6 +183,8 @@ void Emitter::emit_block(InterpIrBlock* bb) {
       td_->in_offsets[ins->il_offset] = pos;
     if (ins->opcode == VINT_IL_SEQ_POINT)
       add_seq_point(ins->il_offset, ins->flags & INTERP_INST_FLAG_SEQ_POINT_NONEMPTY_STACK);
+    else if (ins->opcode == VINT_SDB_SEQ_POINT)
+      add_sdb_seq_point(bb, ins);
     emit_ins(bb, ins);
     if (ins->seq_point_after >= 0) add_seq_point(ins->seq_point_after, true);
   }
@@ -193,6 +204,95 @@ void Emitter::add_seq_point(int il_offset, bool stack_not_empty) {
     seq_points.push_back(point);
 }
 
+// A debugger's point: the method's entry and exit have IL offsets of their
+// own; each point stays a point of its own (it is an instruction a
+// breakpoint replaces).
+void Emitter::add_sdb_seq_point(const InterpIrBlock* bb, const InterpIrInst* ins) {
+  VexaSeqPoint point{};
+  point.il_offset = ins->flags & INTERP_INST_FLAG_SEQ_POINT_METHOD_ENTRY  ? VEXA_SEQ_POINT_METHOD_ENTRY_IL
+                    : ins->flags & INTERP_INST_FLAG_SEQ_POINT_METHOD_EXIT ? VEXA_SEQ_POINT_METHOD_EXIT_IL
+                                                                          : ins->il_offset;
+  point.native_offset = pos * static_cast<int>(sizeof(uint16_t));
+  point.flags = (ins->flags & INTERP_INST_FLAG_SEQ_POINT_NONEMPTY_STACK ? 1 : 0) |
+                (ins->flags & INTERP_INST_FLAG_SEQ_POINT_NESTED_CALL ? 4 : 0);
+  if (block_points.size() <= static_cast<size_t>(bb->index)) block_points.resize(static_cast<size_t>(bb->index) + 1);
+  block_points[static_cast<size_t>(bb->index)].push_back(static_cast<int>(seq_points.size()));
+  seq_points.push_back(point);
+}
+
+// The points control reaches a block from: the last point of each
+// predecessor, or for a predecessor without points, its own predecessors'
+// (the entry block and a block already being looked at give none).
+// `state` is 0 for a block not looked at, 1 while it is, 2 once `memo`
+// holds its answer. The walk keeps its own stack: chains of blocks without
+// points can be as long as the method.
+const std::vector<int>& Emitter::pred_points(const InterpIrBlock* root, std::vector<int>& state,
+                                             std::vector<std::vector<int>>& memo) const {
+  struct Visit {
+    const InterpIrBlock* bb;
+    int next_pred;
+    std::vector<int> found;
+  };
+  auto add = [](std::vector<int>& to, int point) {
+    if (std::find(to.begin(), to.end(), point) == to.end()) to.push_back(point);
+  };
+  std::vector<Visit> walk;
+  walk.push_back({root, 0, {}});
+  state[static_cast<size_t>(root->index)] = 1;
+  while (!walk.empty()) {
+    Visit& v = walk.back();
+    if (v.next_pred == v.bb->in_count) {
+      size_t at = static_cast<size_t>(v.bb->index);
+      memo[at] = std::move(v.found);
+      state[at] = 2;
+      walk.pop_back();
+      if (!walk.empty())
+        for (int point : memo[at]) add(walk.back().found, point);
+      continue;
+    }
+    const InterpIrBlock* in = v.bb->in_bb[v.next_pred++];
+    size_t in_at = static_cast<size_t>(in->index);
+    if (in_at < block_points.size() && !block_points[in_at].empty()) {
+      add(v.found, block_points[in_at].back());
+    } else if (state[in_at] == 2) {
+      for (int point : memo[in_at]) add(v.found, point);
+    } else if (state[in_at] == 0 && in != td_->entry_bb) {
+      state[in_at] = 1;
+      walk.push_back({in, 0, {}});
+    }
+  }
+  return memo[static_cast<size_t>(root->index)];
+}
+
+std::vector<std::vector<int>> Emitter::successors() const {
+  std::vector<std::vector<int>> next(seq_points.size());
+  size_t blocks = static_cast<size_t>(td_->bb_count);
+  std::vector<int> state(blocks, 0);
+  std::vector<std::vector<int>> memo(blocks);
+  for (InterpIrBlock* bb = td_->entry_bb; bb; bb = bb->next_bb) {
+    size_t at = static_cast<size_t>(bb->index);
+    if (at >= block_points.size()) continue;
+    int last = -1;
+    for (int point : block_points[at]) {
+      int il = seq_points[static_cast<size_t>(point)].il_offset;
+      // The entry and exit points raise method events; stepping does not
+      // go through them.
+      if (il == VEXA_SEQ_POINT_METHOD_ENTRY_IL || il == VEXA_SEQ_POINT_METHOD_EXIT_IL) continue;
+      if (last >= 0) {
+        next[static_cast<size_t>(last)].push_back(point);
+      } else {
+        const std::vector<int>& preds = state[at] == 2 ? memo[at] : pred_points(bb, state, memo);
+        for (int pred : preds) {
+          std::vector<int>& list = next[static_cast<size_t>(pred)];
+          if (std::find(list.begin(), list.end(), point) == list.end()) list.push_back(point);
+        }
+      }
+      last = point;
+    }
+  }
+  return next;
+}
+
 void Emitter::emit_ins(InterpIrBlock* bb, InterpIrInst* ins) {
   int opcode = ins->opcode;
   // The place a finally clause returns to, named by a negative key.
@@ -201,7 +301,7 @@ void Emitter::emit_ins(InterpIrBlock* bb, InterpIrInst* ins) {
     return;
   }
   if (emits_nothing(opcode)) return;
-  interp_stat_add(&vexa_interp_stats.emitted_instructions);
+  td_->stats.emitted_instructions++;
   if (is_branch(opcode)) {
     emit_branch(bb, ins);
     return;
@@ -238,16 +338,39 @@ void Emitter::emit_ins(InterpIrBlock* bb, InterpIrInst* ins) {
 // The sequence points as the runtime's compact table, in the method's own
 // memory: stack traces map a frame's code offset to the IL offset of the
 // point at or before it.
-VexaSeqPointInfo* seq_point_table(TransformContext* td, std::vector<VexaSeqPoint>& points) {
+// The points that have successors and those successors, when verbose.
+void print_seq_point_map(TransformContext* td, const std::vector<VexaSeqPoint>& points,
+                         const std::vector<std::vector<int>>& next) {
+  char* name = vexa_method_get_full_name(td->method);
+  vexaeg_g_print("\nSEQ POINT MAP FOR %s: \n", name);
+  vexaeg_g_free(name);
+  for (size_t i = 0; i < points.size(); i++) {
+    if (next[i].empty()) continue;
+    vexaeg_g_print("\tIL0x%x[0x%0x] ->", points[i].il_offset, points[i].native_offset);
+    for (int successor : next[i]) vexaeg_g_print(" IL0x%x", points[static_cast<size_t>(successor)].il_offset);
+    vexaeg_g_print("\n");
+  }
+}
+
+// A debugger's table also holds each point's successors.
+VexaSeqPointInfo* seq_point_table(TransformContext* td, std::vector<VexaSeqPoint>& points,
+                                  const std::vector<std::vector<int>>& next) {
   if (points.empty()) return nullptr;
+  bool debugger = td->gen_sdb_seq_points != 0;
   GByteArray* array = vexaeg_g_byte_array_new();
   VexaSeqPoint zero{};
   const VexaSeqPoint* last = &zero;
-  for (VexaSeqPoint& point : points)
-    if (vexa_seq_point_info_add_seq_point(array, &point, last, nullptr, false)) last = &point;
+  for (size_t i = 0; i < points.size(); i++) {
+    GSList* successors = nullptr;
+    if (debugger)
+      for (auto it = next[i].rbegin(); it != next[i].rend(); ++it)
+        successors = vexaeg_g_slist_prepend(successors, reinterpret_cast<void*>(static_cast<intptr_t>(*it)));
+    if (vexa_seq_point_info_add_seq_point(array, &points[i], last, successors, debugger)) last = &points[i];
+    vexaeg_g_slist_free(successors);
+  }
   int size = 0;
   VexaSeqPointInfo* info = vexa_seq_point_info_new(static_cast<int>(array->len), true,
-                                                   reinterpret_cast<const uint8_t*>(array->data), false, &size);
+                                                   reinterpret_cast<const uint8_t*>(array->data), debugger, &size);
   vexaeg_g_byte_array_free(array, true);
   auto* table = static_cast<VexaSeqPointInfo*>(interp_alloc_method_data(td, static_cast<size_t>(size)));
   memcpy(table, info, static_cast<size_t>(size));
@@ -380,7 +503,12 @@ bool interp_emit_code(TransformContext* td, InterpMethod* imethod, VexaError* er
   copy_clauses(td, imethod, emitter.pos);
   auto* jinfo = static_cast<VexaJitInfo*>(interp_alloc_method_data(td, interp_jit_info_size(imethod->num_clauses)));
   interp_fill_jit_info(jinfo, imethod, emitter.pos);
-  jinfo->seq_points = seq_point_table(td, emitter.seq_points);
+  std::vector<std::vector<int>> successors;
+  if (td->gen_sdb_seq_points) {
+    successors = emitter.successors();
+    if (td->verbose_level) print_seq_point_map(td, emitter.seq_points, successors);
+  }
+  jinfo->seq_points = seq_point_table(td, emitter.seq_points, successors);
   imethod->jinfo = jinfo;
   // A filter's copy of the frame stops below the frames of calls in progress.
   int locals_size = (td->flags & TD_FLAG_OPTIMIZED) ? td->call_region_offset : td->total_locals_size;

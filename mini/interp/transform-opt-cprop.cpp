@@ -85,7 +85,7 @@ class Propagation {
   void clear_unused_defs(int v);
   bool end_of_round();
   void kill(InterpIrInst* ins) {
-    interp_stat_add(&vexa_interp_stats.killed_instructions);
+    td_->stats.killed_instructions++;
     interp_clear_ins(td_, ins);
     changed_ = true;
   }
@@ -105,7 +105,7 @@ void Propagation::use_source(int* source, bool in_place) {
     *source = copy;
     s = copy;
     changed_ = true;
-    interp_stat_add(&vexa_interp_stats.copy_propagations);
+    td_->stats.copy_propagations++;
   }
   touch(s);
   td_->local_ref_count[s]++;
@@ -582,7 +582,7 @@ InterpIrInst* Propagation::fold(InterpIrBlock* bb, InterpIrInst* ins) {
     out = fold_unop(ins);
   else if (vexa_interp_op_sregs[op] == 2 && vexa_interp_op_dregs[op])
     out = fold_binop(ins);
-  if (out != ins || out->opcode != op) interp_stat_add(&vexa_interp_stats.constant_folds);
+  if (out != ins || out->opcode != op) td_->stats.constant_folds++;
   return out;
 }
 
@@ -618,7 +618,7 @@ bool Propagation::end_of_round() {
             (vint::is_pure_def(ins->opcode) || ins->opcode == VINT_LDLOCA_S)) {
           if (ins->opcode == VINT_LDLOCA_S) {
             if (var(ins->sregs[0]).indirects > 0) var(ins->sregs[0]).indirects--;
-            interp_stat_add(&vexa_interp_stats.ldlocas_removed);
+            td_->stats.ldlocas_removed++;
           }
           kill(ins);
         }

@@ -155,7 +155,7 @@ void Fusions::run() {
         fused = value_copy(ins);
       else if (op == VINT_BRFALSE_I4 || op == VINT_BRTRUE_I4)
         fused = float_compare_branch(ins);
-      if (fused) interp_stat_add(&vexa_interp_stats.super_instructions);
+      if (fused) td_->stats.super_instructions++;
     }
   }
 }

@@ -343,7 +343,7 @@ void Fuser::run() {
       }
   for (InterpIrBlock* bb = td_->entry_bb; bb; bb = bb->next_bb)
     for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next)
-      while (ins->opcode != VINT_NOP && fuse(ins)) interp_stat_add(&vexa_interp_stats.super_instructions);
+      while (ins->opcode != VINT_NOP && fuse(ins)) td_->stats.super_instructions++;
 }
 
 }  // namespace

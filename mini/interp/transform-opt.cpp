@@ -250,13 +250,13 @@ bool interp_optimize_ir(TransformContext* td, int opt) {
     int64_t start = vexa_100ns_ticks();
     interp_local_field_accesses(td);
     interp_cprop(td, bblocks);
-    interp_stat_time(&vexa_interp_stats.cprop_time, start);
+    td->stats.cprop_time += vexa_100ns_ticks() - start;
   }
   if (super) {
     int64_t start = vexa_100ns_ticks();
     interp_super_instructions(td);
     interp_more_super_instructions(td);
-    interp_stat_time(&vexa_interp_stats.super_instructions_time, start);
+    td->stats.super_instructions_time += vexa_100ns_ticks() - start;
   }
   td->flags |= TD_FLAG_OPTIMIZED;
   interp_allocate_optimized_places(td);

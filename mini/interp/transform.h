@@ -14,6 +14,7 @@
 #include "metadata/image/method-header.h"
 #include "metadata/image/mempool.h"
 #include "metadata/loader/types.h"
+#include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-records.h"
 #include "mini/interp/interp-types.h"
 #include "utils/error.h"
@@ -238,6 +239,10 @@ typedef struct TransformContext {
   int patchpoint_data_n;
   int* patchpoint_data;
   uint32_t flags;
+  // What this attempt did (folds, fusions, inlined bodies, emitted
+  // instructions...): added to the interpreter's statistics only when its
+  // code is the one published.
+  VexaInterpStats stats;
   // The interpreter record of a called method; direct calls are translated
   // only when the driver supplies it.
   InterpMethod* (*imethod_of)(VexaMethod* method);

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "exec-run.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/objects/type-initializer.h"
 #include "mini/engine/seams/compile-pipeline.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/transform-driver.h"
@@ -100,6 +102,47 @@ TEST(InterpStats, OnlyWorkDoneIsCounted) {
   ASSERT_TRUE(is_ok(&error));
   EXPECT_EQ(vexa_interp_stats.methods_transformed, once.methods_transformed);
   EXPECT_EQ(vexa_interp_stats.emitted_instructions, once.emitted_instructions);
+}
+
+// The inlined locals of CallsKeepBesideBlock make its frame too large, so
+// its optimised copy is translated a second time without inlining: only that
+// second attempt is published and counted, exactly as a transform made
+// without inlining in the first place.
+TEST(InterpStats, OnlyThePublishedAttemptIsCounted) {
+  exec_run::register_test_thread();
+  VexaClass* klass = exec_run::find_class(INTERP_INLINE_RULES_FIXTURE, "R", "Rules");
+  ASSERT_NE(klass, nullptr);
+  VexaError error;
+  error_init(&error);
+  VexaVTable* vtable = vexa_class_vtable_checked(klass, &error);
+  ASSERT_NE(vtable, nullptr);
+  ASSERT_TRUE(vexa_runtime_class_init_full(vtable, &error));
+  VexaMethod* m = exec_run::find(INTERP_INLINE_RULES_FIXTURE, "R", "Rules", "CallsKeepBesideBlock");
+  ASSERT_NE(m, nullptr);
+
+  auto counted_by = [&](int opt) {
+    int saved = vexa_interp_opt;
+    vexa_interp_opt = opt;
+    VexaInterpStats before = vexa_interp_stats;
+    std::unique_ptr<InterpMethod> record;
+    std::string text = transform_optimised(m, &record);
+    vexa_interp_opt = saved;
+    EXPECT_EQ(text, "");
+    VexaInterpStats delta{};
+    delta.emitted_instructions = vexa_interp_stats.emitted_instructions - before.emitted_instructions;
+    delta.inlined_methods = vexa_interp_stats.inlined_methods - before.inlined_methods;
+    delta.inline_failures = vexa_interp_stats.inline_failures - before.inline_failures;
+    delta.killed_instructions = vexa_interp_stats.killed_instructions - before.killed_instructions;
+    return delta;
+  };
+  VexaInterpStats retried = counted_by(vexa_interp_opt | INTERP_OPT_INLINE);
+  VexaInterpStats plain = counted_by(vexa_interp_opt & ~INTERP_OPT_INLINE);
+  EXPECT_EQ(retried.inlined_methods, 0);
+  EXPECT_EQ(retried.inline_failures, plain.inline_failures);
+  EXPECT_EQ(retried.killed_instructions, plain.killed_instructions);
+  EXPECT_GT(plain.emitted_instructions, 0);
+  EXPECT_EQ(retried.emitted_instructions, plain.emitted_instructions);
+  vexa_error_cleanup(&error);
 }
 
 }  // namespace
