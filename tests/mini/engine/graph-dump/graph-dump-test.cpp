@@ -452,6 +452,23 @@ TEST_F(GraphDumpTest, SelectsTheMethodByNameOrDescription) {
   }
 }
 
+// A block with more than four successors (a switch) is dumped whole: its
+// last instruction names the first four, the block lists them all.
+TEST_F(GraphDumpTest, DumpsABlockWithManySuccessors) {
+  Listener viewer;
+  select("Route", viewer.port());
+  vexa_destroy_compile(compile("Route"));
+  Decoder d(viewer.finish());
+  ASSERT_TRUE(d.run()) << d.error;
+  ASSERT_FALSE(d.graphs.empty());
+  size_t widest = 0;
+  for (const Block& bb : d.graphs.front().blocks)
+    widest = std::max(widest, bb.succs.size());
+  EXPECT_GE(widest, 5u);
+  for (const Graph& graph : d.graphs)
+    EXPECT_EQ(check_edges(graph), "") << graph.phase;
+}
+
 // Phase names stand for any string: a long one is cut at 8192 bytes, and
 // UTF-8 goes as UTF-16.
 TEST_F(GraphDumpTest, CapsLongStringsAndSendsUtf16) {

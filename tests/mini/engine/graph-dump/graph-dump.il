@@ -1,5 +1,5 @@
 // Methods whose IR the graph-dump tests read: a diamond (a conditional
-// branch, two arms, a join with two predecessors) and a constant.
+// branch, two arms, a join with two predecessors), a switch and a constant.
 .assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
 .assembly GraphDump { .ver 1:0:0:0 }
 
@@ -20,6 +20,25 @@
       stloc.0
     DONE:
       ldloc.0
+      ret
+    }
+
+    // A switch: its block has more successors than an instruction has slots.
+    .method public static int32 Route(int32 k) cil managed {
+      .maxstack 1
+      ldarg.0
+      switch (A, B, C, D, E)
+      ldc.i4 0
+      ret
+    A: ldc.i4 10
+      ret
+    B: ldc.i4 11
+      ret
+    C: ldc.i4 12
+      ret
+    D: ldc.i4 13
+      ret
+    E: ldc.i4 14
       ret
     }
 
