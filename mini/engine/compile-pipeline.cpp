@@ -516,8 +516,10 @@ void run_passes(VexaCompile* cfg, PipelineState& st) {
     if (pass.run)
       pass.run(cfg, st);
     pass_ticks[i].fetch_add(vexa_100ns_ticks() - start, std::memory_order_relaxed);
-    if (pass.dump)
+    if (pass.dump) {
+      mini_after_pass_hook(cfg, pass.dump);
       vexa_cfg_dump_ir(cfg, pass.dump);
+    }
     if (pass.stop_on_failure && cfg->exception_type)
       return;
   }
@@ -774,12 +776,15 @@ VexaCompile* compile_once(VexaMethod* method, uint32_t opts, int flags, int part
   auto* cfg = vexaeg_new0(VexaCompile, 1);
   if (!set_up_unit(cfg, to_compile, method, opts, flags, share, gsharedvt))
     return cfg;
+  vexa_cfg_dump_create_context(cfg);
+  vexa_cfg_dump_begin_group(cfg);
 
   vexa_debug_init_method(cfg, nullptr, vexa_debugger_method_has_breakpoint(to_compile));
   int64_t start = vexa_time_track_start();
   int result = vexa_method_to_ir(cfg, to_compile, nullptr, nullptr, nullptr, nullptr, 0, 0);
   method_to_ir_ticks.fetch_add(vexa_100ns_ticks() - start, std::memory_order_relaxed);
   if (result < 0) {
+    vexa_cfg_dump_close_group(cfg);
     if (share && cfg->exception_type == VEXA_EXCEPTION_GENERIC_SHARING_FAILED && !cfg->compile_aot) {
       vexa_destroy_compile(cfg);
       return nullptr;
@@ -793,6 +798,7 @@ VexaCompile* compile_once(VexaMethod* method, uint32_t opts, int flags, int part
 
   PipelineState st{parts, 0};
   run_passes(cfg, st);
+  vexa_cfg_dump_close_group(cfg);
   if (!cfg->exception_type)
     publish_results(cfg, flags);
   return cfg;

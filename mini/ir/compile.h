@@ -172,6 +172,7 @@ struct VexaCompile {
   GHashTable* handler_exception_vars;  // IL offset of a handler -> exception variable
   GHashTable* region_vars;             // ee region_sp_vars: region -> stack-pointer variable
   GHashTable* region_exception_vars;
+  struct VexaGraphDump* graph_dump;  // IR graph dump of this compile, null when not dumping
   int32_t* dead_clauses;
   GSList* no_inline_list;
   GSList* headers_to_release;  // ee inlined_headers

@@ -154,6 +154,19 @@ void vexa_print_ins_index(int i, VexaInst* ins);
 void vexa_print_ins(VexaInst* ins);
 void vexa_print_bb(VexaBasicBlock* bb, const char* msg);
 
+// The IR graph dump. When VEXA_JIT_DUMP_METHOD (read on the first compile)
+// names the unit's method, `vexa_cfg_dump_create_context` connects to the
+// graph viewer on the loopback interface (port VEXA_JIT_DUMP_PORT, default
+// 4445) and sets `graph_dump`; the other calls then send the method's group,
+// a graph of the IR under a pass name, and the group's end, which also drops
+// the connection. Without a dump every call returns at once.
+void vexa_cfg_dump_create_context(VexaCompile* cfg);
+void vexa_cfg_dump_begin_group(VexaCompile* cfg);
+void vexa_cfg_dump_ir(VexaCompile* cfg, const char* phase);
+void vexa_cfg_dump_close_group(VexaCompile* cfg);
+// For tests: the next compile reads the two variables again.
+void vexa_cfg_dump_reset_settings_for_tests(void);
+
 // Operand codes of an opcode in the machine description (destination, source
 // 1 to 3, clobber), or null while the opcode has no description.
 const char* vexa_ir_md_spec(int opcode);

@@ -157,7 +157,7 @@ extern "C" void vexa_decompose_vtype_opts(VexaCompile*) {}
 // Scripted units are never gsharedvt compiles: no variable has a varying size.
 extern "C" void vexa_allocate_gsharedvt_vars(VexaCompile*) {}
 
-extern "C" void vexa_cfg_dump_ir(VexaCompile* cfg, const char* phase) {
+extern "C" void mini_after_pass_hook(VexaCompile* cfg, const char* phase) {
   Scripts* scripts = Scripts::current();
   if (scripts && scripts->recording())
     scripts->record_pass(cfg->method, phase);
