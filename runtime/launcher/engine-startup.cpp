@@ -75,8 +75,8 @@ void components_init() {
   vexa_components_init();
 }
 
-// The back end, planning platform calls with the marshalling layer's
-// native layouts.
+// The back end with its start-up (the debugger's breakpoint stub), planning
+// platform calls with the marshalling layer's native layouts.
 void arch_init() {
   vexa_amd64_install_backend();
   vexa_arch_init();
