@@ -1,6 +1,7 @@
 // Mach time and host statistics stand-in (see mach-time.h).
 #include "platform/mach-time.h"
 
+#include <errno.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -48,6 +49,25 @@ extern "C" kern_return_t clock_get_time(clock_serv_t clock_serv, mach_timespec_t
   cur_time->tv_sec = (unsigned int)ts.tv_sec;
   cur_time->tv_nsec = (int)ts.tv_nsec;
   return KERN_SUCCESS;
+}
+
+extern "C" kern_return_t clock_sleep(clock_serv_t clock_serv, sleep_type_t sleep_type, mach_timespec_t sleep_time,
+                                     mach_timespec_t* wake_time) {
+  clockid_t id;
+  if (clock_serv == kSystemClockPort)
+    id = CLOCK_MONOTONIC;
+  else if (clock_serv == kCalendarClockPort)
+    id = CLOCK_REALTIME;
+  else
+    return KERN_INVALID_ARGUMENT;
+  if ((sleep_type != TIME_ABSOLUTE && sleep_type != TIME_RELATIVE) || sleep_time.tv_nsec < 0 ||
+      sleep_time.tv_nsec >= 1000000000)
+    return KERN_INVALID_ARGUMENT;
+  struct timespec ts = {(time_t)sleep_time.tv_sec, sleep_time.tv_nsec};
+  int res = clock_nanosleep(id, sleep_type == TIME_ABSOLUTE ? TIMER_ABSTIME : 0, &ts, nullptr);
+  if (wake_time) clock_get_time(clock_serv, wake_time);
+  if (res == EINTR) return KERN_ABORTED;
+  return res == 0 ? KERN_SUCCESS : KERN_FAILURE;
 }
 
 extern "C" kern_return_t host_page_size(host_t host, uintptr_t* page_size) {

@@ -20,6 +20,11 @@ typedef unsigned int natural_t;
 #define SYSTEM_CLOCK 0
 #define CALENDAR_CLOCK 1
 
+// Sleep kinds of clock_sleep: until a time of the clock, or for a duration.
+typedef int sleep_type_t;
+#define TIME_ABSOLUTE 0
+#define TIME_RELATIVE 1
+
 #define HOST_VM_INFO 2
 
 struct mach_timebase_info {
@@ -45,6 +50,11 @@ kern_return_t mach_timebase_info(mach_timebase_info_t info);
 host_t mach_host_self(void);
 kern_return_t host_get_clock_service(host_t host, clock_id_t clock_id, clock_serv_t* clock_serv);
 kern_return_t clock_get_time(clock_serv_t clock_serv, mach_timespec_t* cur_time);
+// Sleeps on the clock until sleep_time (TIME_ABSOLUTE) or for it
+// (TIME_RELATIVE); a signal handled meanwhile ends the sleep early with
+// KERN_ABORTED. wake_time, when given, gets the clock's time on return.
+kern_return_t clock_sleep(clock_serv_t clock_serv, sleep_type_t sleep_type, mach_timespec_t sleep_time,
+                          mach_timespec_t* wake_time);
 kern_return_t host_page_size(host_t host, uintptr_t* page_size);
 kern_return_t host_statistics(host_t host, host_flavor_t flavor, host_info_t info, unsigned* count);
 }

@@ -46,8 +46,9 @@ enum VexaTlsKey {
 struct VexaOSEvent;
 typedef struct VexaThreadHandle VexaThreadHandle;
 
-// Flag bit 0: the collector skips the thread.
-enum { VEXA_THREAD_INFO_FLAGS_NO_GC = 1 };
+// Flag bit 0: the collector skips the thread; bit 1: a sampling profiler
+// sends the thread no sampling signal.
+enum { VEXA_THREAD_INFO_FLAGS_NO_GC = 1, VEXA_THREAD_INFO_FLAGS_NO_SAMPLE = 2 };
 
 struct VexaThreadInfo {
   VexaLinkedListSetNode node;  // key: the native thread id

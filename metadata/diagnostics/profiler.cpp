@@ -248,6 +248,8 @@ void vexa_profiler_sampling_thread_wait(void) {
       vexaeg_g_error("%s: semaphore_wait failed with error %d", __func__, errno);
   }
 }
+
+void vexa_profiler_sampling_thread_post(void) { sem_post(&vexa_profiler_state.sampling_semaphore); }
 }
 
 bool vexa_profiler_gc_listens(int kind) {

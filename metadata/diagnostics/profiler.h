@@ -116,6 +116,9 @@ void* vexa_profiler_coverage_alloc(VexaMethod* method, uint32_t entries);
 int vexa_profiler_get_sample_mode(VexaProfilerHandle* handle, int32_t* mode, uint32_t* frequency);
 int vexa_profiler_sampling_enabled(void);
 void vexa_profiler_sampling_thread_wait(void);
+// Wakes the sampling thread from its wait (a changed sample mode, or the
+// sampler's shutdown).
+void vexa_profiler_sampling_thread_post(void);
 // The counters compiled code bumps for the allocation and clause events.
 void* vexa_profiler_allocation_count_address(void);
 void* vexa_profiler_clause_count_address(void);

@@ -108,8 +108,13 @@ enum : uint32_t {
   VEXA_THREAD_STATE_START_REFUSED = 256,
 };
 
-// Bits of `thread_flags`.
-enum : uintptr_t { VEXA_THREAD_FLAGS_NAME_PERMANENT = 2, VEXA_THREAD_FLAGS_AUTORELEASE_POOL = 4 };
+// Bits of `thread_flags`. The first marks the runtime's own sampler thread
+// (nothing in this system reads it).
+enum : uintptr_t {
+  VEXA_THREAD_FLAGS_DONT_MANAGE = 1,
+  VEXA_THREAD_FLAGS_NAME_PERMANENT = 2,
+  VEXA_THREAD_FLAGS_AUTORELEASE_POOL = 4
+};
 
 // Managed priorities: 0 lowest … 4 highest.
 enum { VEXA_THREAD_PRIORITY_NORMAL = 2, VEXA_THREAD_PRIORITY_HIGHEST = 4 };

@@ -11,4 +11,8 @@ extern "C" {
 const VexaCodegenBackendOps* vexa_amd64_codegen_backend(void);
 // Installs the table and the managed value-type layout provider.
 void vexa_amd64_install_backend(void);
+// The back end's start-up (arch-init.cpp): unless the runtime runs AOT code
+// only, makes the debugger's breakpoint stub and keeps it in the cell the
+// prologs of methods with sequence points read (`bp_trampoline`).
+void vexa_arch_init(void);
 }

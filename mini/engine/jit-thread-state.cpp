@@ -31,6 +31,7 @@
 #include "mini/engine/seams/code-memory.h"
 #include "mini/engine/seams/compile-pipeline.h"
 #include "mini/engine/frames/altstack.h"
+#include "mini/engine/frames/signals.h"
 #include "mini/engine/seams/trampoline-creation.h"
 #include "utils/assert-text.h"
 #include "utils/hazard-pointer.h"
@@ -209,6 +210,8 @@ int mini_vtable_trampolines_size(void) { return vtable_trampolines_size.load(std
 bool mini_should_insert_breakpoint(VexaMethod*) { return true; }
 
 void runtime_cleanup(VexaDomain*, void*) {
+  // The sampler signals managed threads: it stops before they go.
+  vexa_runtime_shutdown_stat_profiler();
   vexa_runtime_print_stats();
   if (vexa_interp_callbacks_pointer)
     vexa_interp_callbacks_pointer->cleanup();

@@ -337,7 +337,10 @@ void step_runtime_services() {
 }
 void step_attach_main() { call(services.thread_attach_main, root_domain); }
 void step_startup_finished() { call(services.startup_finished); }
-void step_sampling_profiler() { call(services.sampling_profiler_init); }
+void step_sampling_profiler() {
+  if (vexa_profiler_sampling_enabled())
+    call(services.sampling_profiler_init);
+}
 void step_runtime_initialized() { call(services.runtime_initialized_event); }
 void step_startup_hooks() { call(services.run_startup_hooks); }
 

@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "eglib/glib.h"
 #include "metadata/diagnostics/runtime-services.h"
@@ -73,7 +74,9 @@ void* no_handler(uint64_t*, uint8_t*, void*, uint8_t* tramp) {
   return nullptr;
 }
 
-void install_services() {
+// Once, by the first stub made: the back end's start-up makes the breakpoint
+// stub before the generic trampolines are.
+void install_services_once() {
   VexaAmd64TrampolineServices s{};
   for (int kind = 0; kind < VEXA_TRAMPOLINE_NUM; ++kind) {
     VexaTrampolineFunc handler = vexa_get_trampoline_func(kind);
@@ -86,6 +89,11 @@ void install_services() {
   s.reserve = reserve;
   s.describe = describe;
   vexa_amd64_set_trampoline_services(&s);
+}
+
+void install_services() {
+  static std::once_flag installed;
+  std::call_once(installed, install_services_once);
 }
 
 // --- Caches ---
@@ -187,6 +195,7 @@ namespace {
 void* debugger_trampoline(std::atomic<void*>& cache, int single_step) {
   if (void* code = cache.load(std::memory_order_acquire))
     return code;
+  install_services();
   void* info = nullptr;
   void* code = vexa_arch_create_sdb_trampoline(single_step, &info, 0);
   if (info)

@@ -75,10 +75,11 @@ void components_init() {
   vexa_components_init();
 }
 
-// The back end, planning platform calls with the marshalling layer's
-// native layouts.
+// The back end with its start-up (the debugger's breakpoint stub), planning
+// platform calls with the marshalling layer's native layouts.
 void arch_init() {
   vexa_amd64_install_backend();
+  vexa_arch_init();
   vexa_arch_set_value_layout_provider(&vexa_native_value_layout);
 }
 
@@ -108,6 +109,7 @@ void install_startup_services(void (*interp_init)(const char* options)) {
   table.install_runtime_cleanup = vexa_install_runtime_cleanup;
   table.runtime_init_checked = vexa_runtime_init_checked;
   table.run_startup_hooks = vexa_runtime_run_startup_hooks;
+  table.sampling_profiler_init = vexa_runtime_setup_stat_profiler;
   mini_set_startup_services(&table);
 }
 

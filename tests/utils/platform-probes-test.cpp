@@ -1,11 +1,14 @@
 // Clocks, processor and memory facts, the capability probe, the public-key
 // token, and the platform stand-ins behind them.
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -56,6 +59,53 @@ TEST(Clocks, ClockServiceReadsSteadyNanoseconds) {
   EXPECT_LE(before_ms, a / 1000000 + 50);
   EXPECT_LE(a / 1000000, after_ms + 50);
   vexa_clock_cleanup(clock);
+}
+
+// The clock service's sleep: until an absolute time of the clock (never
+// returning before it), at once for a time gone by, refused for a bad clock
+// or time, and ended early by a handled signal.
+TEST(Clocks, ClockSleepWaitsUntilTheAbsoluteTime) {
+  clock_serv_t clock;
+  vexa_clock_init(&clock);
+  uint64_t target = vexa_clock_get_time_ns(clock) + 5000000;
+  mach_timespec_t then = {(unsigned)(target / 1000000000), (int)(target % 1000000000)};
+  mach_timespec_t woke{};
+  EXPECT_EQ(clock_sleep(clock, TIME_ABSOLUTE, then, &woke), KERN_SUCCESS);
+  EXPECT_GE((uint64_t)woke.tv_sec * 1000000000 + (uint64_t)woke.tv_nsec, target);
+  EXPECT_GE(vexa_clock_get_time_ns(clock), target);
+  mach_timespec_t past = {0, 1};
+  EXPECT_EQ(clock_sleep(clock, TIME_ABSOLUTE, past, nullptr), KERN_SUCCESS);
+  EXPECT_EQ(clock_sleep(12345, TIME_ABSOLUTE, past, nullptr), KERN_INVALID_ARGUMENT);
+  EXPECT_EQ(clock_sleep(clock, 7, past, nullptr), KERN_INVALID_ARGUMENT);
+  mach_timespec_t bad_ns = {0, 1000000000};
+  EXPECT_EQ(clock_sleep(clock, TIME_RELATIVE, bad_ns, nullptr), KERN_INVALID_ARGUMENT);
+  vexa_clock_cleanup(clock);
+}
+
+void ignore_signal(int) {}
+
+TEST(Clocks, ClockSleepEndsWithAbortedOnAHandledSignal) {
+  struct sigaction sa {}, old {};
+  sa.sa_handler = ignore_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;  // a clock sleep is never restarted
+  ASSERT_EQ(sigaction(SIGUSR1, &sa, &old), 0);
+  std::atomic<int> result{-1};
+  std::thread sleeper([&] {
+    clock_serv_t clock;
+    vexa_clock_init(&clock);
+    mach_timespec_t far = {(unsigned)(vexa_clock_get_time_ns(clock) / 1000000000 + 20), 0};
+    result = clock_sleep(clock, TIME_ABSOLUTE, far, nullptr);
+  });
+  // Signalled until it returns (a signal sent before the sleep began is
+  // lost); without the abort it returns at its time, 20 s on.
+  for (int i = 0; i < 10000 && result.load() == -1; ++i) {
+    pthread_kill(sleeper.native_handle(), SIGUSR1);
+    usleep(1000);
+  }
+  sleeper.join();
+  EXPECT_EQ(result.load(), KERN_ABORTED);
+  sigaction(SIGUSR1, &old, nullptr);
 }
 
 TEST(ClocksDeathTest, FailingClockServiceIsFatal) {

@@ -36,6 +36,20 @@ void sigabrt_signal_handler(int signo, siginfo_t* info, void* context);
 void sigusr2_signal_handler(int signo, siginfo_t* info, void* context);
 bool vexa_is_addr_implicit_null_check(void* addr);
 
+// The sampling profiler (sampling-profiler.cpp): its counters, the SIGPROF
+// handler, and its start and stop. Set-up installs the handler and starts
+// the "Profiler Sampler" thread; shutdown stops and joins it.
+typedef struct VexaSamplingCounters {
+  int32_t signals_sent;
+  int32_t signals_received;
+  int32_t signals_accepted;
+  int32_t shutdown_signals_received;
+} VexaSamplingCounters;
+extern VexaSamplingCounters vexa_sampling_counters;
+void profiler_signal_handler(int signo, siginfo_t* info, void* context);
+void vexa_runtime_setup_stat_profiler(void);
+void vexa_runtime_shutdown_stat_profiler(void);
+
 // The alternate signal stack of a runtime thread, so that a fault on an
 // exhausted stack still runs its handler (vexa_setup_altstack's work).
 void vexa_signal_stack_install(VexaJitTlsData* jit_tls);

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,7 @@
 
 #include "engine-fixture.h"
 #include "fake-engine-startup-services.h"
+#include "metadata/diagnostics/profiler.h"
 #include "metadata/loader/assembly.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "mini/engine/amd64-backend.h"
@@ -68,8 +70,27 @@ TEST(StartupDeathTest, StepsReachTheServicesInOrder) {
         "event_pipe_runtime_init", "arch_finish_init", "exceptions_init", "install_gc_callbacks",
         "create_icall_signatures", "marshal_init", "register_lowlevel_calls", "generic_sharing_init", "simd_init",
         "register_memory_counters", "install_runtime_cleanup", "runtime_init_checked", "thread_attach_main",
-        "startup_finished", "sampling_profiler_init", "runtime_initialized_event", "run_startup_hooks",
+        "startup_finished", "runtime_initialized_event", "run_startup_hooks",
     });
+  });
+}
+
+// The sampling profiler is set up only when a profiler owns sampling.
+TEST(StartupDeathTest, SamplingProfilerIsSetUpOnlyWhenEnabled) {
+  in_child([] {
+    unsetenv("VEXA_LLDB");
+    unsetenv("VEXA_PROFILE");
+    static int owner_data;
+    vexa_profiler_state.sampling_owner = vexa_profiler_create(reinterpret_cast<VexaProfiler*>(&owner_data));
+    startup::install();
+    mini_init("Pellaro");
+    const auto& got = startup::events();
+    auto at = std::find(got.begin(), got.end(), "sampling_profiler_init");
+    if (at == got.end() || at == got.begin() || *(at - 1) != "startup_finished") {
+      fprintf(stderr, "the sampling profiler's set-up is not the step after start-up finished\n");
+      return false;
+    }
+    return true;
   });
 }
 
