@@ -96,6 +96,9 @@ std::string name_of(const VexaInternalThread* t) {
   return t->name_chars ? std::string(t->name_chars, (size_t)t->name_length) : "";
 }
 
+// A weak handle of the sampler's thread object, made when it is found.
+VexaGCHandle sampler_object;
+
 // The sampler's native id, looked for among the managed threads (bounded).
 uintptr_t find_sampler() {
   for (int attempt = 0; attempt < 5000; ++attempt) {
@@ -104,8 +107,11 @@ uintptr_t find_sampler() {
     int n = vexa_threads_collect(threads, 64, handles);
     uintptr_t found = 0;
     for (int i = 0; i < n; ++i) {
-      if (name_of(threads[i]) == "Profiler Sampler")
+      if (name_of(threads[i]) == "Profiler Sampler") {
         found = threads[i]->native_id;
+        if (!sampler_object)
+          sampler_object = vexa_gchandle_new_weakref(reinterpret_cast<VexaObject*>(threads[i]), false);
+      }
       vexa_gchandle_free_internal(handles[i]);
     }
     if (found)
@@ -119,6 +125,17 @@ uint32_t registry_flags(uintptr_t native_id) {
   VexaThreadInfo* info = vexa_thread_info_lookup((pthread_t)native_id);
   uint32_t flags = info ? vexa_thread_info_get_flags(info) : 0xffffffffu;
   vexa_hazard_pointer_clear(vexa_hazard_pointer_get(), 1);
+  return flags;
+}
+
+// The sampler names itself before it sets its registry flags: the flags it
+// ends with, waited for (bounded).
+uint32_t settled_registry_flags(uintptr_t native_id, uint32_t expected) {
+  uint32_t flags = registry_flags(native_id);
+  for (int attempt = 0; attempt < 5000 && flags != expected; ++attempt) {
+    usleep(1000);
+    flags = registry_flags(native_id);
+  }
   return flags;
 }
 
@@ -170,13 +187,23 @@ class SamplingProfiler : public ::testing::Test {
     joinable_before = vexa_threads_joinable_count();
   }
   // The sampler's thread object is finalised once unreachable, which
-  // releases its record and registry handle.
+  // releases its record and registry handle. On a loaded machine the thread
+  // may still be leaving at the first collection: collect again (bounded)
+  // until its object is gone.
   void TearDown() override {
     vexa_runtime_shutdown_stat_profiler();
     stop_sampling();
-    host_runtime::collect_twice();
-    ManagedScope scope;
-    ves_icall_System_GC_WaitForPendingFinalizers();
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      host_runtime::collect_twice();
+      ManagedScope scope;
+      ves_icall_System_GC_WaitForPendingFinalizers();
+      if (!sampler_object || !vexa_gchandle_get_target(sampler_object))
+        break;
+      vexa_thread_info_usleep(10000);
+    }
+    if (sampler_object)
+      vexa_gchandle_free(sampler_object);
+    sampler_object = 0;
   }
   // After shutdown: the sampler has left the managed threads and the
   // registry, and nothing is left to join.
@@ -200,7 +227,8 @@ TEST_F(SamplingProfiler, SamplesABusyManagedThreadAndStopsCleanly) {
 
   uintptr_t sampler = find_sampler();
   ASSERT_NE(sampler, 0u) << "no thread named \"Profiler Sampler\"";
-  EXPECT_EQ(registry_flags(sampler), (uint32_t)(VEXA_THREAD_INFO_FLAGS_NO_GC | VEXA_THREAD_INFO_FLAGS_NO_SAMPLE));
+  constexpr uint32_t kSamplerFlags = VEXA_THREAD_INFO_FLAGS_NO_GC | VEXA_THREAD_INFO_FLAGS_NO_SAMPLE;
+  EXPECT_EQ(settled_registry_flags(sampler, kSamplerFlags), kSamplerFlags);
   spin_until_sampled(spin);
 
   vexa_runtime_shutdown_stat_profiler();

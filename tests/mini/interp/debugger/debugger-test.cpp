@@ -63,6 +63,11 @@ void note_stop(void*) {
 
 struct Runtime : ::testing::Environment {
   void SetUp() override {
+    // The debugger's stubs are made at start-up and call the handlers of the
+    // component in place then: the test's handlers go into that table first
+    // (start-up keeps the table the component pointer names).
+    vexa_component_debugger_private_ptr->single_step_from_context = note_stop;
+    vexa_component_debugger_private_ptr->breakpoint_from_context = note_stop;
     vexa_debug_init(VEXA_DEBUG_FORMAT_ON);
     image() = host_runtime::start_and_open(VEXA_CORLIB_DIR, INTERP_DEBUGGER_FIXTURE);
     ASSERT_NE(image(), nullptr);
@@ -71,12 +76,6 @@ struct Runtime : ::testing::Environment {
     ASSERT_NE(plain_image(), nullptr);
     vexa_ee_interp_init("");
     mini_get_debug_options()->gen_seq_points = 1;
-    // Installed before the debugger's stubs are made: they call the
-    // handlers of the component installed when they are made.
-    static VexaComponentDebugger debugger = *vexa_component_debugger_private_ptr;
-    debugger.single_step_from_context = note_stop;
-    debugger.breakpoint_from_context = note_stop;
-    vexa_component_debugger_private_ptr = &debugger;
   }
 };
 const auto* const kRuntime = ::testing::AddGlobalTestEnvironment(new Runtime);
