@@ -43,6 +43,9 @@ extern char vexa_threads_is_runtime_startup_finished_hidden_do_not_modify;
 // 1 while a suspend cycle runs under the cooperative or hybrid policy; read by
 // generated safepoint code.
 extern int32_t vexa_polling_required;
+// The flag as native code reads it: written by the thread that suspends while
+// others poll it, so an atomic (relaxed: the poll's slow path synchronises).
+inline bool vexa_threads_polling_required(void) { return __atomic_load_n(&vexa_polling_required, __ATOMIC_RELAXED) != 0; }
 
 extern pthread_key_t vexa_tls_key_thread;
 extern pthread_key_t vexa_tls_key_jit_tls;

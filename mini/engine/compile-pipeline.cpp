@@ -440,7 +440,7 @@ constexpr Pass kPasses[] = {
      COND(has_opt(cfg, VEXA_OPT_ALIAS_ANALYSIS)), unit_pass<vexa_local_alias_analysis>, false},
     {"if_conversion", "if_conversion", always, unit_pass<vexa_if_conversion>, false},
     {"llvm_only_lowering", nullptr, COND(cfg->llvm_only), nullptr, false},
-    {"check_pending_suspend", nullptr, COND(vexa_polling_required), unit_pass<check_pending_suspend>, false},
+    {"check_pending_suspend", nullptr, COND(vexa_threads_polling_required()), unit_pass<check_pending_suspend>, false},
     {"bb_ordering", "bb_ordering", always, unit_pass<order_blocks>, false},
     {"apply_limits", nullptr, always, unit_pass<apply_limits>, false},
     {"compile_dominator_info", nullptr, COND(has_opt(cfg, VEXA_OPT_LOOP)), unit_pass<compile_dominator_info>, false},

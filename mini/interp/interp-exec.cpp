@@ -528,7 +528,7 @@ void Run::exec(InterpFrame* frame) {
       vexa_assertion_message(__FILE__, __LINE__, "context->stack_pointer < context->stack_end");
     ip = frame->imethod->code;
   }
-  if (vexa_polling_required) vexa_threads_state_poll();
+  if (vexa_threads_polling_required()) vexa_threads_state_poll();
   auto* locals = reinterpret_cast<uint8_t*>(frame->stack);
 
   InterpFrame* const start = frame;
@@ -610,7 +610,7 @@ void Run::exec(InterpFrame* frame) {
     if (frame == unmoved_frame_) unmoved_frame_ = nullptr;
     context_->stack_pointer = end;
     ip = target->code;
-    if (vexa_polling_required) vexa_threads_state_poll();
+    if (vexa_threads_polling_required()) vexa_threads_state_poll();
     return true;
   };
 
@@ -696,7 +696,7 @@ void Run::exec(InterpFrame* frame) {
   case VINT_##OP##_S: ip += (LOC(T, ip[1]) TAKEN) ? static_cast<int16_t>(ip[2]) : 3; break; \
   case VINT_##OP##_SP:                                                            \
     if (LOC(T, ip[1]) TAKEN) {                                                    \
-      if (vexa_polling_required) vexa_threads_state_poll();                       \
+      if (vexa_threads_polling_required()) vexa_threads_state_poll();                       \
       ip += static_cast<int16_t>(ip[2]);                                          \
     } else {                                                                      \
       ip += 3;                                                                    \
@@ -725,7 +725,7 @@ void Run::exec(InterpFrame* frame) {
 #define CMP_BRANCH_SP(OP, T, REL)                                          \
   case VINT_##OP##_SP:                                                     \
     if (REL(LOC(T, ip[1]), LOC(T, ip[2]))) {                               \
-      if (vexa_polling_required) vexa_threads_state_poll();                \
+      if (vexa_threads_polling_required()) vexa_threads_state_poll();                \
       ip += static_cast<int16_t>(ip[3]);                                   \
     } else {                                                               \
       ip += 4;                                                             \
@@ -733,7 +733,7 @@ void Run::exec(InterpFrame* frame) {
     break;                                                                 \
   case VINT_##OP##_IMM_SP:                                                 \
     if (REL(LOC(T, ip[1]), static_cast<T>(static_cast<int16_t>(ip[2])))) { \
-      if (vexa_polling_required) vexa_threads_state_poll();                \
+      if (vexa_threads_polling_required()) vexa_threads_state_poll();                \
       ip += static_cast<int16_t>(ip[3]);                                   \
     } else {                                                               \
       ip += 4;                                                             \
@@ -2112,7 +2112,7 @@ void Run::exec(InterpFrame* frame) {
       }
 #undef ELEMENT
       case VINT_SAFEPOINT:
-        if (vexa_polling_required) vexa_threads_state_poll();
+        if (vexa_threads_polling_required()) vexa_threads_state_poll();
         ip += 1;
         break;
       // Call tracing (flag bit 0): the trace entry points with a context

@@ -275,7 +275,7 @@ bool optimize_pass(VexaCompile* cfg) {
   int visited = 0;
   VexaBasicBlock* prev = cfg->bb_entry;
   for (VexaBasicBlock* bb = prev->next_bb; bb; prev = bb, bb = bb->next_bb) {
-    if (++visited % kPollEvery == 0 && vexa_polling_required)
+    if (++visited % kPollEvery == 0 && vexa_threads_polling_required())
       vexa_threads_state_poll();
     if (in_clause(bb))
       continue;
