@@ -17,6 +17,8 @@
 #include "metadata/marshal/marshal-lightweight.h"
 #include "metadata/objects/handles.h"
 #include "metadata/objects/object.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/objects/type-initializer.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method.h"
 #include "mini/interp/interp-exec.h"
@@ -70,6 +72,20 @@ inline VexaClass* find_class(const char* path, const char* ns, const char* klass
   if (!owner) return nullptr;
   vexa_class_init_internal(owner);
   return owner;
+}
+
+// Runs the static initialiser of `ns.klass`, as running a caller of one of
+// its methods would have done; false when the class is missing or its
+// initialiser fails.
+inline bool run_class_initialiser(const char* path, const char* ns, const char* klass) {
+  VexaClass* owner = find_class(path, ns, klass);
+  if (!owner) return false;
+  VexaError error;
+  error_init(&error);
+  VexaVTable* vtable = vexa_class_vtable_checked(owner, &error);
+  bool ran = vtable && vexa_runtime_class_init_full(vtable, &error);
+  vexa_error_cleanup(&error);
+  return ran;
 }
 
 // The method `name` of that class; null when it is missing.

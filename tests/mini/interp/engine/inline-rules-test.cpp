@@ -12,8 +12,6 @@
 
 #include "exec-run.h"
 #include "metadata/diagnostics/profiler.h"
-#include "metadata/objects/runtime-vtable.h"
-#include "metadata/objects/type-initializer.h"
 #include "mini/interp/transform-driver.h"
 
 namespace {
@@ -26,14 +24,7 @@ VexaMethod* method(const char* name) { return exec_run::find(INTERP_INLINE_RULES
 // The class's initialiser has run, as running a caller would have done: a
 // class whose initialiser has not run is not inlined.
 void initialise_rules_class() {
-  VexaClass* klass = exec_run::find_class(INTERP_INLINE_RULES_FIXTURE, "R", "Rules");
-  ASSERT_NE(klass, nullptr);
-  VexaError error;
-  error_init(&error);
-  VexaVTable* vtable = vexa_class_vtable_checked(klass, &error);
-  ASSERT_NE(vtable, nullptr);
-  ASSERT_TRUE(vexa_runtime_class_init_full(vtable, &error));
-  vexa_error_cleanup(&error);
+  ASSERT_TRUE(exec_run::run_class_initialiser(INTERP_INLINE_RULES_FIXTURE, "R", "Rules"));
 }
 
 // The inline events the profiler saw while it listened, as

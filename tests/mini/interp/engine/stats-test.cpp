@@ -9,8 +9,6 @@
 #include <string>
 
 #include "exec-run.h"
-#include "metadata/objects/runtime-vtable.h"
-#include "metadata/objects/type-initializer.h"
 #include "mini/engine/seams/compile-pipeline.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/transform-driver.h"
@@ -110,13 +108,7 @@ TEST(InterpStats, OnlyWorkDoneIsCounted) {
 // without inlining in the first place.
 TEST(InterpStats, OnlyThePublishedAttemptIsCounted) {
   exec_run::register_test_thread();
-  VexaClass* klass = exec_run::find_class(INTERP_INLINE_RULES_FIXTURE, "R", "Rules");
-  ASSERT_NE(klass, nullptr);
-  VexaError error;
-  error_init(&error);
-  VexaVTable* vtable = vexa_class_vtable_checked(klass, &error);
-  ASSERT_NE(vtable, nullptr);
-  ASSERT_TRUE(vexa_runtime_class_init_full(vtable, &error));
+  ASSERT_TRUE(exec_run::run_class_initialiser(INTERP_INLINE_RULES_FIXTURE, "R", "Rules"));
   VexaMethod* m = exec_run::find(INTERP_INLINE_RULES_FIXTURE, "R", "Rules", "CallsKeepBesideBlock");
   ASSERT_NE(m, nullptr);
 
@@ -142,7 +134,6 @@ TEST(InterpStats, OnlyThePublishedAttemptIsCounted) {
   EXPECT_EQ(retried.killed_instructions, plain.killed_instructions);
   EXPECT_GT(plain.emitted_instructions, 0);
   EXPECT_EQ(retried.emitted_instructions, plain.emitted_instructions);
-  vexa_error_cleanup(&error);
 }
 
 }  // namespace
