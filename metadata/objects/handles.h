@@ -3,9 +3,10 @@
 // calls that may collect, and the GC-handle operations that take handles.
 //
 // A handle is the address of a slot (`VexaObject**`). Code that creates
-// handles records a mark on entry and pops it on exit; to hand one object
-// back it pops the mark and pushes that object anew in the caller's frame
-// (`vexa_stack_mark_pop_value`).
+// handles holds a frame (`VexaHandleFrame`) for its scope, or records a mark
+// on entry and pops it on exit; to hand one object back it pops the mark and
+// pushes that object anew in the caller's frame (`VexaHandleFrame::escape`,
+// `vexa_stack_mark_pop_value`).
 #pragma once
 
 #include <stddef.h>
@@ -60,6 +61,11 @@ struct VexaHandleFrame {
   HandleStackMark mark;
   VexaHandleFrame() { vexa_stack_mark_record(nullptr, &mark); }
   ~VexaHandleFrame() { vexa_stack_mark_pop(nullptr, &mark); }
+  // Drops the frame's handles and returns `value`'s object in a new handle of
+  // the caller's frame (a null handle gives a handle holding null). The frame
+  // then starts past that handle, so its end keeps it: meant for
+  // `return frame.escape(h);`.
+  VexaObjectHandle escape(VexaObjectHandle value);
   VexaHandleFrame(const VexaHandleFrame&) = delete;
   VexaHandleFrame& operator=(const VexaHandleFrame&) = delete;
 };
@@ -121,3 +127,9 @@ void vexa_gchandle_free(VexaGCHandle gchandle);
 void vexa_gc_wbarrier_set_arrayref(VexaArray* arr, void* slot_ptr, VexaObject* value);
 
 }  // extern "C"
+
+inline VexaObjectHandle VexaHandleFrame::escape(VexaObjectHandle value) {
+  VexaObjectHandle kept = vexa_stack_mark_pop_value(nullptr, &mark, value);
+  vexa_stack_mark_record(nullptr, &mark);
+  return kept;
+}

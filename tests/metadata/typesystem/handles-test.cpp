@@ -121,6 +121,41 @@ TEST(HandleStack, MarkPopValueReturnsOneHandleInTheCallersFrame) {
   }
 }
 
+// Pushes `pushes` handles in a frame of its own and hands the last one (or a
+// null handle) out of it.
+VexaObjectHandle escaped_from_frame(int pushes, bool null_value) {
+  VexaHandleFrame frame;
+  VexaObjectHandle last = nullptr;
+  for (int i = 0; i < pushes; i++) last = vexa_handle_new(obj(100 + i), nullptr);
+  return frame.escape(null_value ? nullptr : last);
+}
+
+// A frame drops what was pushed in it when it ends; an escaped handle is the
+// one slot it leaves, in the caller's frame, past its end.
+TEST(HandleStack, FrameEndDropsItsHandlesButKeepsTheEscapedOne) {
+  struct Case {
+    int pushes;  // crossing a chunk boundary at 300
+    bool null_value;
+  };
+  for (Case c : {Case{3, false}, Case{300, false}, Case{300, true}, Case{0, true}}) {
+    SCOPED_TRACE(c.pushes);
+    PrivateStack p;
+    vexa_handle_new(obj(7), p.info);
+    {
+      VexaHandleFrame frame;
+      for (int i = 0; i < c.pushes; i++) vexa_handle_new(obj(i), nullptr);
+    }
+    EXPECT_EQ(p.stack->top, p.stack->bottom);
+    EXPECT_EQ(p.stack->top->size, 1u);
+
+    VexaObjectHandle result = escaped_from_frame(c.pushes, c.null_value);
+    EXPECT_EQ(p.stack->top, p.stack->bottom);
+    EXPECT_EQ(p.stack->top->size, 2u);
+    EXPECT_EQ(result, &p.stack->bottom->elems[1]);
+    EXPECT_EQ(*result, c.null_value ? nullptr : obj(100 + c.pushes - 1));
+  }
+}
+
 TEST(HandleStack, ScanReportsLiveNonNullSlotsOfEveryChunkOnlyOnConservativePass) {
   PrivateStack p;
   HandleStackMark mark;
