@@ -138,14 +138,12 @@ extern "C" {
 
 VexaObject* vexa_error_prepare_exception(VexaError* error, VexaError* out_error) {
   error_init(out_error);
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaErrorInternal* e = internal(error);
   VexaObjectHandle exc = build(e, out_error);
   VexaObject* result = is_ok(out_error) ? vexa_handle_get(exc) : nullptr;
   if (e->error_code != VEXA_ERROR_NONE && !result && is_ok(out_error))
     vexa_error_set_out_of_memory(out_error, "Could not allocate exception object");
-  vexa_stack_mark_pop(nullptr, &mark);
   return result;
 }
 

@@ -77,15 +77,14 @@ char* class_name(VexaClass* klass) { return vexa_type_get_full_name(klass); }
 // throwing constructor leaves its failure in `error` and gives a null
 // handle. The result is a handle in the caller's frame.
 VexaObjectHandle create_with_ctor(VexaClass* klass, CtorMatch match, int argc, void** args, VexaError* error) {
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaObject* obj = vexa_object_new_checked(klass, error);
   if (!obj) vexaeg_g_error("Could not allocate an exception of type %s: %s", class_name(klass), vexa_error_get_message(error));
   VexaObjectHandle h = vexa_handle_new(obj, nullptr);
   VexaMethod* ctor = find_ctor(klass, match, argc);
   if (!ctor) vexaeg_g_error("No matching constructor on exception type %s", class_name(klass));
   vexa_runtime_invoke_checked(ctor, *h, args, error);
-  return vexa_stack_mark_pop_value(nullptr, &mark, is_ok(error) ? h : nullptr);
+  return frame.escape(is_ok(error) ? h : nullptr);
 }
 
 VexaObjectHandle create_two_strings(VexaClass* klass, VexaObjectHandle a1, VexaObjectHandle a2, VexaError* error) {
@@ -95,16 +94,15 @@ VexaObjectHandle create_two_strings(VexaClass* klass, VexaObjectHandle a1, VexaO
 
 // Allocation and the parameterless constructor; a failing constructor is fatal.
 VexaObjectHandle create_default(VexaClass* klass, VexaError* error) {
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaObject* obj = vexa_object_new_checked(klass, error);
-  if (!obj) return vexa_stack_mark_pop_value(nullptr, &mark, nullptr);
+  if (!obj) return frame.escape(nullptr);
   VexaObjectHandle h = vexa_handle_new(obj, nullptr);
   VexaMethod* ctor = find_ctor(klass, any_signature, 0);
   if (!ctor) vexaeg_g_error("No parameterless constructor on exception type %s", class_name(klass));
   vexa_runtime_invoke_checked(ctor, *h, nullptr, error);
   if (!is_ok(error)) vexaeg_g_error("The constructor of %s failed: %s", class_name(klass), vexa_error_get_message(error));
-  return vexa_stack_mark_pop_value(nullptr, &mark, h);
+  return frame.escape(h);
 }
 
 // Raw forms: the object, any failure fatal.
@@ -127,8 +125,7 @@ VexaObjectHandle string_or_null(const char* text, VexaError* error) {
 
 // The shared routine of the argument creators.
 VexaObjectHandle create_argument(const char* type, const char* arg, const char* msg, VexaError* error) {
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaError scratch;
   VexaObjectHandle arg_str = string_or_null(arg, &scratch);
   vexa_error_cleanup(&scratch);
@@ -139,7 +136,7 @@ VexaObjectHandle create_argument(const char* type, const char* arg, const char* 
   bool message_first = strcmp(type, "ArgumentException") == 0;
   VexaObjectHandle h = create_two_strings(klass, message_first ? msg_str : arg_str, message_first ? arg_str : msg_str,
                                           error);
-  return vexa_stack_mark_pop_value(nullptr, &mark, h);
+  return frame.escape(h);
 }
 
 }  // namespace
@@ -172,15 +169,14 @@ VexaObjectHandle vexa_exception_new_by_name(VexaImage* image, const char* name_s
 
 VexaObjectHandle vexa_exception_new_by_name_msg(VexaImage* image, const char* name_space, const char* name,
                                                 const char* msg, VexaError* error) {
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaObjectHandle h = vexa_exception_new_by_name(image, name_space, name, error);
   if (!VEXA_HANDLE_IS_NULL(h) && msg) {
     VexaString* s = vexa_string_new_checked(msg, error);
-    if (!s) return vexa_stack_mark_pop_value(nullptr, &mark, nullptr);
+    if (!s) return frame.escape(nullptr);
     vexa_exception_set_message(*h, s);
   }
-  return vexa_stack_mark_pop_value(nullptr, &mark, h);
+  return frame.escape(h);
 }
 
 VexaObject* vexa_exception_from_name(VexaImage* image, const char* name_space, const char* name) {
@@ -227,15 +223,14 @@ VexaObjectHandle vexa_exception_from_token_two_strings_checked(VexaImage* image,
 
 VexaObjectHandle vexa_corlib_exception_new_with_args(const char* name_space, const char* name, const char* arg1,
                                                      const char* arg2, VexaError* error) {
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   error_init(error);
   VexaObjectHandle s1 = string_or_null(arg1, error);
-  if (!is_ok(error)) return vexa_stack_mark_pop_value(nullptr, &mark, nullptr);
+  if (!is_ok(error)) return frame.escape(nullptr);
   VexaObjectHandle s2 = string_or_null(arg2, error);
-  if (!is_ok(error)) return vexa_stack_mark_pop_value(nullptr, &mark, nullptr);
+  if (!is_ok(error)) return frame.escape(nullptr);
   VexaObjectHandle h = create_two_strings(corlib_class(name_space, name), s1, s2, error);
-  return vexa_stack_mark_pop_value(nullptr, &mark, h);
+  return frame.escape(h);
 }
 
 VexaObject* vexa_get_exception_divide_by_zero(void) { return corlib_exception("System", "DivideByZeroException"); }
@@ -276,16 +271,12 @@ VexaObject* vexa_get_exception_bad_image_format(const char* msg) {
 }
 
 VexaObject* vexa_get_exception_type_load(VexaString* class_name, const char* assembly_name) {
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaError error;
   VexaObjectHandle name = vexa_handle_new(reinterpret_cast<VexaObject*>(class_name), nullptr);
   VexaObjectHandle assembly = vexa_string_new_handle(assembly_name ? assembly_name : "", &error);
   if (!is_ok(&error)) vexaeg_g_error("Could not create a type-load exception: %s", vexa_error_get_message(&error));
-  VexaObject* exc = raw_or_fatal(create_two_strings(corlib_class("System", "TypeLoadException"), name, assembly, &error),
-                                 &error);
-  vexa_stack_mark_pop(nullptr, &mark);
-  return exc;
+  return raw_or_fatal(create_two_strings(corlib_class("System", "TypeLoadException"), name, assembly, &error), &error);
 }
 
 VexaObjectHandle vexa_exception_new_argument(const char* arg, const char* msg, VexaError* error) {
@@ -306,15 +297,14 @@ VexaObject* vexa_get_exception_argument_out_of_range(const char* arg) {
 
 VexaObjectHandle vexa_get_exception_type_initialization_handle(const char* type_name, VexaObjectHandle inner,
                                                                VexaError* error) {
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   error_init(error);
   VexaObjectHandle name = vexa_string_new_handle(type_name, error);
-  if (!is_ok(error)) return vexa_stack_mark_pop_value(nullptr, &mark, nullptr);
+  if (!is_ok(error)) return frame.escape(nullptr);
   void* args[] = {*name, vexa_handle_get(inner)};
   VexaObjectHandle h = create_with_ctor(corlib_class("System", "TypeInitializationException"), string_and_exception, 2,
                                         args, error);
-  return vexa_stack_mark_pop_value(nullptr, &mark, h);
+  return frame.escape(h);
 }
 
 VexaObjectHandle vexa_get_exception_reflection_type_load_checked(VexaObjectHandle types, VexaObjectHandle exceptions,

@@ -159,11 +159,8 @@ bool read_field_default(VexaClassField* field, void* value, VexaError* error) {
   }
   // A literal string is the pooled string of its text (pooled strings
   // neither move nor die, so the reference outlives the handles).
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
-  bool ok = vexa_get_constant_value_from_blob((uint32_t)def_type, blob, value, vexa_new_null(), error);
-  vexa_stack_mark_pop(nullptr, &mark);
-  return ok;
+  VexaHandleFrame frame;
+  return vexa_get_constant_value_from_blob((uint32_t)def_type, blob, value, vexa_new_null(), error);
 }
 
 enum class ObjectKind { Value, Reference, Pointer };
@@ -313,13 +310,9 @@ VexaObject* vexa_field_get_value_object_checked(VexaClassField* field, VexaObjec
     void* storage = vt ? vexa_static_field_get_addr(vt, field) : instance_field_address(obj, field, type);
     return vexa_nullable_box(storage, klass, error);
   }
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaObjectHandle boxed = vexa_object_new_handle(klass, error);
-  VexaObject* result = nullptr;
-  if (is_ok(error) && read(vexa_object_unbox(*boxed))) result = *boxed;
-  vexa_stack_mark_pop(nullptr, &mark);
-  return result;
+  return is_ok(error) && read(vexa_object_unbox(*boxed)) ? *boxed : nullptr;
 }
 
 const char* vexa_get_span_data_from_field(VexaClassField* field, VexaType* field_type, VexaType* element_type,

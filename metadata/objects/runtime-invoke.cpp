@@ -152,35 +152,35 @@ void vexa_runtime_invoke_handle_void(VexaMethod* method, VexaObjectHandle obj, v
 VexaObject* vexa_runtime_invoke(VexaMethod* method, void* obj, void** params, VexaObject** exc) {
   VexaObject* result = nullptr;
   VEXA_ENTER_GC_UNSAFE;
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
-  VexaError error;
-  error_init(&error);
-  VexaMethodSignature* sig = vexa_method_signature_checked(method, &error);
-  std::vector<void*> copy;
-  std::vector<VexaObjectHandle> byref_boxes(sig ? sig->param_count : 0);
-  if (sig && params) prepare_nullables(sig, params, copy, byref_boxes, &error);
-  if (is_ok(&error)) {
-    void** args = copy.empty() ? params : copy.data();
-    result = exc ? vexa_runtime_try_invoke(method, obj, args, exc, &error)
-                 : vexa_runtime_invoke_checked(method, obj, args, &error);
+  {
+    VexaHandleFrame frame;
+    VexaError error;
+    error_init(&error);
+    VexaMethodSignature* sig = vexa_method_signature_checked(method, &error);
+    std::vector<void*> copy;
+    std::vector<VexaObjectHandle> byref_boxes(sig ? sig->param_count : 0);
+    if (sig && params) prepare_nullables(sig, params, copy, byref_boxes, &error);
+    if (is_ok(&error)) {
+      void** args = copy.empty() ? params : copy.data();
+      result = exc ? vexa_runtime_try_invoke(method, obj, args, exc, &error)
+                   : vexa_runtime_invoke_checked(method, obj, args, &error);
+    }
+    if (!is_ok(&error)) {
+      if (!exc)
+        vexa_error_raise_exception_deprecated(&error);  // does not return
+      else if (!*exc)
+        *exc = vexa_error_convert_to_exception(&error);
+      else
+        vexa_error_cleanup(&error);
+    }
+    for (size_t i = 0; i < byref_boxes.size(); i++) {
+      if (!byref_boxes[i]) continue;
+      VexaError box_error;
+      params[i] =
+          vexa_nullable_box(vexa_object_unbox(*byref_boxes[i]), vexa_object_get_class(*byref_boxes[i]), &box_error);
+      vexa_error_cleanup(&box_error);
+    }
   }
-  if (!is_ok(&error)) {
-    if (!exc)
-      vexa_error_raise_exception_deprecated(&error);  // does not return
-    else if (!*exc)
-      *exc = vexa_error_convert_to_exception(&error);
-    else
-      vexa_error_cleanup(&error);
-  }
-  for (size_t i = 0; i < byref_boxes.size(); i++) {
-    if (!byref_boxes[i]) continue;
-    VexaError box_error;
-    params[i] =
-        vexa_nullable_box(vexa_object_unbox(*byref_boxes[i]), vexa_object_get_class(*byref_boxes[i]), &box_error);
-    vexa_error_cleanup(&box_error);
-  }
-  vexa_stack_mark_pop(nullptr, &mark);
   VEXA_EXIT_GC_UNSAFE;
   return result;
 }
@@ -199,8 +199,7 @@ VexaObject* vexa_runtime_try_invoke_byrefs(VexaMethod* method, void* obj, void**
     vexa_assert_text(!obj, "!obj");
     return vexa_value_box_checked(vexa_class_get_nullable_param_internal(klass), params[0], error);
   }
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaObjectHandle result = vexa_new_null();
   void* self = obj;
   if (ctor && klass != vexa_defaults.string_class) {
@@ -229,9 +228,7 @@ VexaObject* vexa_runtime_try_invoke_byrefs(VexaMethod* method, void* obj, void**
   // A pointer comes back as a boxed native integer: reflection gives it as a Pointer.
   if (is_ok(error) && !ctor && sig->ret->type == VEXA_TYPE_PTR)
     returned = vexa_boxed_intptr_to_pointer(returned, sig->ret, error);
-  VexaObject* out = !is_ok(error) ? nullptr : (ctor ? *result : returned);
-  vexa_stack_mark_pop(nullptr, &mark);
-  return out;
+  return !is_ok(error) ? nullptr : (ctor ? *result : returned);
 }
 
 VexaMethod* vexa_pointer_box_method(VexaError* error) {

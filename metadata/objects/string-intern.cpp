@@ -188,11 +188,8 @@ VexaString* vexa_ldstr_checked(VexaImage* image, uint32_t index, VexaError* erro
   const char* data = vexa_user_string_checked(image, index, &bytes, error);
   if (!data) return nullptr;
   // Pooled strings neither die nor move, so the result outlives the handles.
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
-  VexaString* s = intern_units(data, bytes / 2, vexa_new_null(), error);
-  vexa_stack_mark_pop(nullptr, &mark);
-  return s;
+  VexaHandleFrame frame;
+  return intern_units(data, bytes / 2, vexa_new_null(), error);
 }
 
 VexaObjectHandle vexa_ldstr_handle(VexaImage* image, uint32_t index, VexaError* error) {

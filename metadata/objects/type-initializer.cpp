@@ -130,8 +130,7 @@ VexaObjectHandle failed_class_exception(VexaVTable* vt) {
 // Puts the failed class's exception in the error. Should no exception object
 // be at hand, the error still names the failure.
 void report_failure(VexaVTable* vt, VexaError* error) {
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaObjectHandle exc = failed_class_exception(vt);
   if (!VEXA_HANDLE_IS_NULL(exc)) {
     vexa_error_set_exception_instance(error, *exc);
@@ -141,7 +140,6 @@ void report_failure(VexaVTable* vt, VexaError* error) {
                                  "The type initializer for '%s' threw an exception.", name);
     vexaeg_g_free(name);
   }
-  vexa_stack_mark_pop(nullptr, &mark);
 }
 
 bool is_type_init_exception_class(VexaClass* klass) {
@@ -161,6 +159,9 @@ void run_cctor(VexaVTable* vt, VexaMethod* cctor) {
   vexa_trace(G_LOG_LEVEL_DEBUG, VEXA_TRACE_TYPE, "Running class .cctor for %s from '%s'", name,
              m_class_get_image(klass)->name);
   vexaeg_g_free(name);  // nothing of this frame outlives a thread that ends inside the constructor
+  // A mark popped by hand, not a handle frame: a thread that ends inside the
+  // constructor may unwind this frame after its registration (and handle
+  // stack) is gone, where a frame's end would pop a stack that no longer exists.
   HandleStackMark mark;
   vexa_stack_mark_record(nullptr, &mark);
   VexaError error;

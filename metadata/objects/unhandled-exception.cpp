@@ -257,10 +257,8 @@ void vexa_print_unhandled_exception_internal(VexaObject* exc) {
   } else if (domain && exc == domain->stack_overflow_ex) {
     text = vexaeg_g_strdup("StackOverflowException");
   } else if (ips && *reinterpret_cast<VexaObject**>(reinterpret_cast<char*>(exc) + ips->offset)) {
-    HandleStackMark mark;
-    vexa_stack_mark_record(nullptr, &mark);
+    VexaHandleFrame frame;
     text = vexa_exception_handle_get_native_backtrace(vexa_handle_new(exc, nullptr));
-    vexa_stack_mark_pop(nullptr, &mark);
   } else {
     VexaExceptionTextStatus status;
     // What ToString gives; nothing when it gives null or text that is not UTF-16.
