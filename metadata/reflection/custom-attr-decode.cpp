@@ -416,8 +416,7 @@ VexaObject* managed_array(VexaImage* image, VexaClass* eclass, const char* p, co
     return reinterpret_cast<VexaObject*>(made);
   }
   // Elements that are objects: the array stays in a handle while they are made.
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaObjectHandle arr = vexa_handle_new(reinterpret_cast<VexaObject*>(made), nullptr);
   for (uint32_t i = 0; i < count && is_ok(error); i++) {
     void* raw = nullptr;
@@ -427,10 +426,8 @@ VexaObject* managed_array(VexaImage* image, VexaClass* eclass, const char* p, co
     VexaArray* a = reinterpret_cast<VexaArray*>(*arr);
     vexa_gc_wbarrier_set_arrayref(a, vexa_array_addr_with_size(a, sizeof(void*), i), item);
   }
-  VexaObject* result = is_ok(error) ? *arr : nullptr;
-  vexa_stack_mark_pop(nullptr, &mark);
   *end = p;
-  return result;
+  return is_ok(error) ? *arr : nullptr;
 }
 
 VexaObject* box_raw(VexaClass* klass, void* buf, VexaError* error) {

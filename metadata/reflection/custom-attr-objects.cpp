@@ -169,17 +169,14 @@ extern "C" {
 VexaObjectHandle create_custom_attr(VexaImage* image, VexaMethod* method, const unsigned char* data, uint32_t len,
                                     VexaError* error) {
   error_init(error);
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
-  VexaObjectHandle attr = construct(image, method, data, len, error);
-  return vexa_stack_mark_pop_value(nullptr, &mark, attr);
+  VexaHandleFrame frame;
+  return frame.escape(construct(image, method, data, len, error));
 }
 
 VexaObjectHandle vexa_custom_attrs_construct_by_type(VexaCustomAttrInfo* cinfo, VexaClass* attr_klass,
                                                      VexaError* error) {
   error_init(error);
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaObjectHandle result = nullptr;
   int32_t count = 0;
   for (int32_t i = 0; i < cinfo->num_attrs; i++) {
@@ -188,7 +185,7 @@ VexaObjectHandle vexa_custom_attrs_construct_by_type(VexaCustomAttrInfo* cinfo, 
       vexa_error_set_type_load_name(error, nullptr, nullptr, "%s",
                                     "Custom attribute constructor is null because the custom attribute type is not "
                                     "finished yet.");
-      return vexa_stack_mark_pop_value(nullptr, &mark, nullptr);
+      return frame.escape(nullptr);
     }
     if (entry_matches(ctor->klass, attr_klass, true)) count++;
   }
@@ -202,7 +199,7 @@ VexaObjectHandle vexa_custom_attrs_construct_by_type(VexaCustomAttrInfo* cinfo, 
     vexa_gc_wbarrier_set_arrayref(arr, vexa_array_addr_with_size(arr, sizeof(void*), (uintptr_t)next++),
                                   vexa_handle_get(attr));
   }
-  return vexa_stack_mark_pop_value(nullptr, &mark, is_ok(error) ? result : nullptr);
+  return frame.escape(is_ok(error) ? result : nullptr);
 }
 
 VexaObject* vexa_custom_attrs_get_attr_checked(VexaCustomAttrInfo* ainfo, VexaClass* attr_klass, VexaError* error) {
@@ -211,11 +208,8 @@ VexaObject* vexa_custom_attrs_get_attr_checked(VexaCustomAttrInfo* ainfo, VexaCl
   for (int32_t i = 0; i < ainfo->num_attrs; i++) {
     const VexaCustomAttrEntry& entry = ainfo->attrs[i];
     if (!entry.ctor || !entry_matches(entry.ctor->klass, attr_klass, false)) continue;
-    HandleStackMark mark;
-    vexa_stack_mark_record(nullptr, &mark);
-    VexaObject* attr = vexa_handle_get(create_custom_attr(ainfo->image, entry.ctor, entry.data, entry.data_size, error));
-    vexa_stack_mark_pop(nullptr, &mark);
-    return attr;
+    VexaHandleFrame frame;
+    return vexa_handle_get(create_custom_attr(ainfo->image, entry.ctor, entry.data, entry.data_size, error));
   }
   return nullptr;
 }

@@ -188,10 +188,8 @@ VexaObjectHandle construct_params(VexaClass* refclass, void*, void* extra, VexaE
   vexa_method_get_marshal_info(method, specs.data());
   bool ok = true;
   for (uint32_t i = 0; ok && i < count; i++) {
-    HandleStackMark mark;
-    vexa_stack_mark_record(nullptr, &mark);
+    VexaHandleFrame frame;
     ok = build_param(result, i, sig, member, names[i], blobs[i], types[i], ordinary, method->klass, specs[i + 1], error);
-    vexa_stack_mark_pop(nullptr, &mark);
   }
   for (VexaMarshalSpec* spec : specs)
     if (spec) vexa_metadata_free_marshal_spec(spec);

@@ -81,8 +81,7 @@ VexaType* search_assembly(VexaAssemblyLoadContext* alc, VexaImage* rootimage, Ve
 // The managed type-resolve event for a name the search did not find.
 VexaType* ask_type_resolve(VexaAssemblyLoadContext* alc, VexaImage* rootimage, VexaImage* image,
                            VexaTypeNameParse* info, bool ignorecase, bool search_mscorlib, VexaError* error) {
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaType* type = nullptr;
   VexaObjectHandle name = vexa_string_new_handle(full_name(info).c_str(), error);
   if (is_ok(error)) {
@@ -92,7 +91,6 @@ VexaType* ask_type_resolve(VexaAssemblyLoadContext* alc, VexaImage* rootimage, V
       type = search_assembly(alc, rootimage, vexa_assembly_from_object(*found), info, ignorecase, search_mscorlib,
                              error);
   }
-  vexa_stack_mark_pop(nullptr, &mark);
   return is_ok(error) ? type : nullptr;
 }
 

@@ -52,8 +52,7 @@ VexaObjectHandle vexa_runtime_get_main_args_handle(VexaError* error) {
     texts = static_cast<char**>(vexaeg_malloc0(sizeof(char*) * (size_t)(count > 0 ? count : 1)));
     for (int i = 0; i < count; i++) texts[i] = vexaeg_g_strdup(main_args[i]);
   }
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaArray* created = vexa_array_new_checked(vexa_defaults.string_class, (uintptr_t)count, error);
   VexaObjectHandle array = vexa_handle_new(created ? &created->obj : nullptr, nullptr);
   for (int i = 0; created && i < count; i++) {
@@ -68,7 +67,7 @@ VexaObjectHandle vexa_runtime_get_main_args_handle(VexaError* error) {
   }
   for (int i = 0; i < count; i++) vexaeg_g_free(texts[i]);
   vexaeg_g_free(texts);
-  return vexa_stack_mark_pop_value(nullptr, &mark, array);
+  return frame.escape(array);
 }
 
 VexaObjectHandle ves_icall_System_Environment_GetCommandLineArgs(VexaError* error) {
