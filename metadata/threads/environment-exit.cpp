@@ -30,14 +30,12 @@ VexaMethod* on_process_exit() {
 }
 
 void run_process_exit_notification() {
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaObject* exc = nullptr;
   VexaError error;
   error_init(&error);
   vexa_runtime_try_invoke(on_process_exit(), nullptr, nullptr, &exc, &error);
   vexa_error_cleanup(&error);  // the notification's failure does not stop the exit
-  vexa_stack_mark_pop(nullptr, &mark);
 }
 
 }  // namespace

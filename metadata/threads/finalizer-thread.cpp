@@ -48,10 +48,8 @@
 namespace {
 
 void run_queued_finalizers() {
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   vexa_gc_invoke_finalizers();
-  vexa_stack_mark_pop(nullptr, &mark);
 }
 
 [[noreturn]] void finalizer_thread(void*) {
@@ -130,13 +128,14 @@ void vexa_gc_run_finalize(VexaObject* obj, void*) {
     if (reinterpret_cast<VexaDelegate*>(obj)->native_ftnptr) vexa_delegate_free_ftnptr(obj);
     return;
   }
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
-  VexaError error;
-  error_init(&error);
-  VexaObject* exc = invoke_finalizer(obj, klass, &error);
-  if (!exc && !is_ok(&error)) exc = vexa_error_convert_to_exception(&error);
-  vexa_stack_mark_pop(nullptr, &mark);
+  VexaObject* exc;
+  {
+    VexaHandleFrame frame;
+    VexaError error;
+    error_init(&error);
+    exc = invoke_finalizer(obj, klass, &error);
+    if (!exc && !is_ok(&error)) exc = vexa_error_convert_to_exception(&error);
+  }
   if (exc) vexa_thread_internal_unhandled_exception(exc);
 }
 

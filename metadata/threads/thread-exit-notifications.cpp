@@ -24,9 +24,8 @@ extern "C" void vexa_threads_exiting(void) {
   VexaExitingThread* entry = vexa_threads_take_exiting();
   if (!entry) return;
   VexaMethod* method = on_thread_exiting();
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
   while (entry) {
+    VexaHandleFrame frame;
     void* args[1] = {vexa_gchandle_get_target_internal(entry->handle)};
     VexaObject* exc = nullptr;
     VexaError error;
@@ -37,6 +36,5 @@ extern "C" void vexa_threads_exiting(void) {
     VexaExitingThread* next = entry->next;
     vexaeg_g_free(entry);
     entry = next;
-    vexa_stack_mark_pop(nullptr, &mark);
   }
 }
