@@ -97,16 +97,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (decoded) vexa_reflection_free_custom_attr_data_args_noalloc(decoded);
   else vexa_error_cleanup(&error);
 
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
-  VexaObjectHandle typed = vexa_handle_new(nullptr, nullptr);
-  VexaObjectHandle named = vexa_handle_new(nullptr, nullptr);
-  VexaCattrNamedArg* info = nullptr;
-  vexa_reflection_create_custom_attr_data_args(target.image, ctor, reinterpret_cast<const unsigned char*>(blob), len,
-                                               typed, named, &info, &error);
-  vexa_error_cleanup(&error);
-  vexaeg_g_free(info);
-  vexa_stack_mark_pop(nullptr, &mark);
+  {
+    VexaHandleFrame frame;
+    VexaObjectHandle typed = vexa_handle_new(nullptr, nullptr);
+    VexaObjectHandle named = vexa_handle_new(nullptr, nullptr);
+    VexaCattrNamedArg* info = nullptr;
+    vexa_reflection_create_custom_attr_data_args(target.image, ctor, reinterpret_cast<const unsigned char*>(blob), len,
+                                                 typed, named, &info, &error);
+    vexa_error_cleanup(&error);
+    vexaeg_g_free(info);
+  }
   fake_collector_services::reset_allocations();
   return 0;
 }

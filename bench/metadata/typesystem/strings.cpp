@@ -63,17 +63,13 @@ BENCHMARK(BM_LdstrHit)->ThreadRange(1, 8)->UseRealTime();
 void BM_InternHit(benchmark::State& state) {
   literals();
   fake_sgen::attach_thread();
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame outer;
   VexaError error;
   VexaObjectHandle text = vexa_handle_new(reinterpret_cast<VexaObject*>(vexa_string_new("literal number 7")), nullptr);
   for (auto _ : state) {
-    HandleStackMark frame;
-    vexa_stack_mark_record(nullptr, &frame);
+    VexaHandleFrame frame;
     benchmark::DoNotOptimize(vexa_string_is_interned_lookup(text, false, &error));
-    vexa_stack_mark_pop(nullptr, &frame);
   }
-  vexa_stack_mark_pop(nullptr, &mark);
 }
 BENCHMARK(BM_InternHit)->ThreadRange(1, 8)->UseRealTime();
 

@@ -13,10 +13,10 @@ namespace ts_test {
 inline std::thread attached(std::function<void()> body) {
   return std::thread([body = std::move(body)] {
     fake_sgen::attach_thread();
-    HandleStackMark mark;
-    vexa_stack_mark_record(nullptr, &mark);
-    body();
-    vexa_stack_mark_pop(nullptr, &mark);
+    {
+      VexaHandleFrame frame;
+      body();
+    }
     fake_sgen::detach_thread();
   });
 }

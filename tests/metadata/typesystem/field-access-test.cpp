@@ -199,8 +199,7 @@ TEST(FieldAccess, ValuesAsObjects) {
   FakeEngine engine;
   ASSERT_NE(holder_vtable(), nullptr);
   obj_test::attach();
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaError error;
   VexaObjectHandle obj = vexa_object_new_handle(holder(), &error);
   ASSERT_TRUE(is_ok(&error));
@@ -280,7 +279,6 @@ TEST(FieldAccess, ValuesAsObjects) {
   ASSERT_EQ(boxed_args.size(), 2u);
   EXPECT_EQ(boxed_args[0], ptr);
   EXPECT_EQ(boxed_args[1], vexa_type_get_object_checked(vexa_field_get_type_internal(field("f_ptr")), &error));
-  vexa_stack_mark_pop(nullptr, &mark);
 }
 
 }  // namespace

@@ -295,8 +295,7 @@ TEST(EntryPoint, MainArgumentsKeepTheAssemblyPath) {
   vexa_runtime_run_main_checked(main, 2, argv, &error);
   ASSERT_TRUE(is_ok(&error));
   EXPECT_EQ(vexa_assembly_get_main(), vexa_method_get_class(main)->image->assembly);
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaObjectHandle all = vexa_runtime_get_main_args_handle(&error);
   ASSERT_TRUE(is_ok(&error));
   auto* array = reinterpret_cast<VexaArray*>(*all);
@@ -304,7 +303,6 @@ TEST(EntryPoint, MainArgumentsKeepTheAssemblyPath) {
   auto** elements = reinterpret_cast<VexaObject**>(array->vector);
   EXPECT_EQ(text(elements[0]), std::string(TYPESYSTEM_FIXTURE_DIR) + "/app");
   EXPECT_EQ(text(elements[1]), "x");
-  vexa_stack_mark_pop(nullptr, &mark);
 }
 
 // Stores a delegate of the field's type in AppContext's static field (null
@@ -410,8 +408,7 @@ TEST(StartupHooks, RunWithTheEmptyString) {
 
 TEST(TypeResolve, OnTypeResolveGetsTheAssemblyObjectAndTheName) {
   started();
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaError error;
   VexaObjectHandle name = vexa_string_new_handle("Some.Type", &error);
   VexaAssembly* corlib = vexa_defaults.corlib->assembly;
@@ -438,7 +435,6 @@ TEST(TypeResolve, OnTypeResolveGetsTheAssemblyObjectAndTheName) {
     EXPECT_EQ(is_ok(&error), !c.throws);
     vexa_error_cleanup(&error);
   }
-  vexa_stack_mark_pop(nullptr, &mark);
 }
 
 TEST(StartupDeathTest, SecondInitStops) {

@@ -153,11 +153,9 @@ __attribute__((noinline)) uintptr_t make_weakly_held(uint32_t id, SgenGCHandle* 
 
 // Holds the object only in the thread's handle stack while parked.
 void park_with_handle(void* masked) {
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   vexa_handle_new((VexaObject*)((uintptr_t)masked ^ kMask), nullptr);
   wait_gc_safe(nullptr);
-  vexa_stack_mark_pop(nullptr, &mark);
 }
 
 // A parked thread holds a new nursery object either only in r12-r15 or only
@@ -565,13 +563,11 @@ ParkedRoots* parked_roots;
 std::atomic<uintptr_t> parked_stack_start{0};
 
 void park_with_roots(void*) {
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   vexa_handle_new((VexaObject*)parked_roots->in_handle, nullptr);
   vexa_handle_new((VexaObject*)parked_roots->mature_in_handle, nullptr);
   parked_roots->in_handle = parked_roots->mature_in_handle = 0;
   wait_gc_safe(nullptr);
-  vexa_stack_mark_pop(nullptr, &mark);
 }
 
 __attribute__((noinline)) void make_parked_roots(ParkedRoots* r) {

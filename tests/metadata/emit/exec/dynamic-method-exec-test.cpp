@@ -360,13 +360,10 @@ TEST(DynamicMethodExec, MethodsMapBackToTheirDynamicMethod) {
 
 // Made and dropped in a frame of its own, with its handles popped.
 __attribute__((noinline)) VexaMethod* dropped_dynamic_method() {
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
+  VexaHandleFrame frame;
   VexaObject* dm = dynamic_method(vexa_defaults.int32_class, {}, il_generator({0x16, 0x2A}, 0));
   EXPECT_EQ(create(dm), "ok");
-  VexaMethod* m = method_of(dm);
-  vexa_stack_mark_pop(nullptr, &mark);
-  return m;
+  return method_of(dm);
 }
 
 __attribute__((noinline)) void scrub_stack() {

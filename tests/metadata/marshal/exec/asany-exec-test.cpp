@@ -235,8 +235,7 @@ TEST(AsAny, TypesWithoutAConversionAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_NE(c.obj, nullptr);
-    HandleStackMark mark;
-    vexa_stack_mark_record(info, &mark);
+    VexaHandleFrame frame;
     error_init(&error);
     EXPECT_EQ(vexa_marshal_asany_impl(vexa_handle_new(c.obj, info), kLpstr, c.attrs, &error), nullptr);
     EXPECT_EQ(vexa_error_get_error_code(&error), VEXA_ERROR_ARGUMENT);
@@ -244,7 +243,6 @@ TEST(AsAny, TypesWithoutAConversionAreRefused) {
                  "No PInvoke conversion exists for value passed to "
                  "Object-typed parameter.");
     vexa_error_cleanup(&error);
-    vexa_stack_mark_pop(info, &mark);
   }
 }
 
