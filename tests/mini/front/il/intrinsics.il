@@ -417,6 +417,21 @@
       call int32 Intr.Helpers2::CreateInt()
       ret
     }
+    // A callee marked for inlining at any cost stays a call too.
+    .method public static int32 NoInlineAggressive() cil managed {
+      .maxstack 1
+      call void [System.Private.CoreLib]System.Runtime.CompilerServices.JitHelpers::DisableInline()
+      call int32 Intr.Helpers2::Seven()
+      ret
+    }
+    .method public static int32 InlineAggressive() cil managed {
+      .maxstack 1
+      call int32 Intr.Helpers2::Seven()
+      ret
+    }
+    .method public static int32 Seven() cil managed aggressiveinlining {
+      .maxstack 1 ldc.i4.7 ret
+    }
   }
   .class public auto ansi sealed beforefieldinit Enums extends [System.Private.CoreLib]System.Object {
     .method public static bool HasFlag(valuetype Intr.Bits b) cil managed {
