@@ -67,9 +67,10 @@ VexaInst* emit_jit_helpers_intrinsic(IntrinsicCall& c) {
   State& s = c.s;
   const char* name = c.cmethod->name;
   if (!strcmp(name, "DisableInline")) {
-    // No budget left: later calls of this compile stay calls.
-    if (s.budget)
-      s.budget->il_bytes_left = -1;
+    // Later calls of this translation stay calls, callees marked for
+    // aggressive inlining included. Inside an inlinee the inliner restores
+    // the caller's setting when the inlinee ends.
+    s.cfg->inlining_disabled = 1;
     return emit_op(s, OP_NOP, STACK_INV);
   }
   bool equals = !strcmp(name, "EnumEquals");

@@ -3,14 +3,17 @@
 // and unaligned loads and stores. Every method of the class is generic over
 // T. For a T whose size is known only at run time (shared over value
 // types) the size comes from the generic context, and the rules that move
-// a T keep the call.
+// a T keep the call, except Copy (of the run-time size) and Unbox (checked
+// against the instantiation's class).
 #include <string.h>
 
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/loader/types.h"
+#include "metadata/objects/object-layout.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
+#include "mini/front/class-checks.h"
 #include "mini/front/generic-context.h"
 #include "mini/front/intrinsics-internal.h"
 #include "mini/front/memory-access.h"
@@ -135,11 +138,38 @@ VexaInst* emit_layout_free(IntrinsicCall& c, VexaGenericInst* inst, VexaType* t,
   return nullptr;
 }
 
-// The rules that move a T: they need T's layout at compile time, so a T
-// whose size is known only at run time keeps the call.
+// Unbox: the address of the value in the box after the type check. In
+// shared code whose T's class depends on the context (a T whose size is
+// known only at run time), the box's element class is compared with the
+// instantiation's, which the generic context gives.
+VexaInst* emit_unbox(IntrinsicCall& c, VexaClass* klass) {
+  State& s = c.s;
+  int context_used = mini_class_check_context_used(s.cfg, klass);
+  if (!context_used)
+    return mini_handle_unbox(s, klass, c.args[0]);
+  VexaInst* element = emit_box_element_class(s, c.args[0]);
+  VexaInst* wanted = mini_emit_get_rgctx_klass(s.cfg, context_used, klass, VEXA_RGCTX_INFO_ELEMENT_KLASS);
+  mini_emit_class_check_inst(s.cfg, element->dreg, klass, wanted);
+  VexaInst* addr = emit_op(s, OP_ADD_IMM, STACK_MP, c.args[0]->dreg);
+  addr->inst_imm = VEXA_OBJECT_HEADER_SIZE;
+  addr->klass = klass;
+  return addr;
+}
+
+// The rules that move a T. Except for Copy and Unbox they need T's layout
+// at compile time, so a T whose size is known only at run time keeps the
+// call.
 VexaInst* emit_typed(IntrinsicCall& c, VexaGenericInst* inst, VexaType* t, VexaType* u) {
   State& s = c.s;
   VexaCompile* cfg = s.cfg;
+  // The copy of a T whose size is known only at run time copies the size
+  // the instantiation's gsharedvt information gives.
+  if (is(c, "Copy", 2)) {
+    mini_emit_memory_copy(cfg, c.args[0], c.args[1], vexa_class_from_vexa_type_internal(u), 0, 0);
+    return last_instruction(s);
+  }
+  if (is(c, "Unbox", 1))
+    return emit_unbox(c, vexa_class_from_vexa_type_internal(u));
   if (mini_is_gsharedvt_variable_type(t))
     return nullptr;
   if (!strcmp(c.cmethod->name, "As") && inst->type_argc == 1 && c.fsig->param_count == 1) {
@@ -149,12 +179,6 @@ VexaInst* emit_typed(IntrinsicCall& c, VexaGenericInst* inst, VexaType* t, VexaT
   }
   if (is(c, "ReadUnaligned", 1))
     return mini_emit_memory_load(cfg, u, c.args[0], 0, VEXA_INST_MAY_BE_UNALIGNED);
-  if (is(c, "Unbox", 1))
-    return mini_handle_unbox(s, vexa_class_from_vexa_type_internal(u), c.args[0]);
-  if (is(c, "Copy", 2)) {
-    mini_emit_memory_copy(cfg, c.args[0], c.args[1], vexa_class_from_vexa_type_internal(u), 0, 0);
-    return last_instruction(s);
-  }
   if (is(c, "WriteUnaligned", 2)) {
     mini_emit_memory_store(cfg, u, c.args[0], c.args[1], VEXA_INST_MAY_BE_UNALIGNED);
     return emit_op(s, OP_NOP, STACK_INV);

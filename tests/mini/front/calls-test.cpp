@@ -445,4 +445,15 @@ TEST(FrontCallResultTyping, OnlyTheCoreLibraryComparerHasAnExactDefault) {
   EXPECT_EQ(mini_handle_call_res_devirt(calls_method("Front.Base::Get")), nullptr);
 }
 
+// The core library's default comparer of a type equatable to itself is
+// that type's GenericEqualityComparer: Equals on it is a direct call. For a
+// type that is not, the call stays virtual.
+TEST(FrontCallResultTyping, CoreLibraryDefaultComparerOfAnEquatableTypeIsCalledDirectly) {
+  front_test::expect_golden("calls", "Front.CallResults::SameByCoreDefault", "CallComparerDefault");
+  jitfront::Result r = front_test::translate("calls", "Front.CallResults::SameIntByCoreDefault");
+  ASSERT_GE(r.rc, 0) << r.message;
+  EXPECT_EQ(count(r.dump, "typed_objref"), 0) << r.dump;
+  EXPECT_EQ(count(r.dump, "call_membase"), 1) << r.dump;
+}
+
 }  // namespace

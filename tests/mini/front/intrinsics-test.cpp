@@ -272,11 +272,17 @@ TEST(FrontIntrinsics, OffLeavesEveryCall) {
   EXPECT_EQ(front_test::count(r.dump, "i8const"), 1) << r.dump;
 }
 
-// JitHelpers.DisableInline leaves later calls of the method as calls.
+// JitHelpers.DisableInline leaves later calls of the method as calls,
+// those of callees marked for aggressive inlining too. Called in an inlined
+// callee, it holds for the rest of that callee, not for its caller.
 TEST(FrontIntrinsics, DisableInlineKeepsTheCallees) {
   jitfront::Options o = with_intrinsics();
   o.opt |= VEXA_OPT_INLINE;
-  for (auto [method, calls] : {std::pair{"Helpers2::Inline", 0}, std::pair{"Helpers2::NoInline", 1}}) {
+  for (auto [method, calls] : {std::pair{"Helpers2::Inline", 0}, std::pair{"Helpers2::NoInline", 1},
+                               std::pair{"Helpers2::InlineAggressive", 0},
+                               std::pair{"Helpers2::NoInlineAggressive", 1},
+                               std::pair{"Helpers2::InlinedCalleeDisables", 0},
+                               std::pair{"Helpers2::InlinedCalleeDisablesItsOwnCalls", 1}}) {
     jitfront::Result r = front_test::translate("intrinsics", std::string("Intr.") + method, o);
     ASSERT_GE(r.rc, 0) << r.message;
     EXPECT_EQ(front_test::count(r.dump, "call"), calls) << method << r.dump;

@@ -536,7 +536,39 @@
 }
 
 .namespace Front {
+  // Equatable to itself: the core library's default comparer of it is known.
+  .class public sequential ansi sealed beforefieldinit Pt extends [System.Private.CoreLib]System.ValueType
+         implements class [System.Private.CoreLib]System.'IEquatable`1'<valuetype Front.Pt> {
+    .field public int32 x
+    .method public hidebysig newslot virtual final instance bool Equals(valuetype Front.Pt other) cil managed {
+      .maxstack 2
+      ldarg.0
+      ldfld int32 Front.Pt::x
+      ldarga.s other
+      ldfld int32 Front.Pt::x
+      ceq
+      ret
+    }
+  }
   .class public auto ansi beforefieldinit CallResults extends [System.Private.CoreLib]System.Object {
+    // The default comparer of an equatable type: Equals is called directly.
+    .method public static bool SameByCoreDefault(valuetype Front.Pt a, valuetype Front.Pt b) cil managed {
+      .maxstack 3
+      call class [System.Private.CoreLib]System.Collections.Generic.'EqualityComparer`1'<!0> class [System.Private.CoreLib]System.Collections.Generic.'EqualityComparer`1'<valuetype Front.Pt>::get_Default()
+      ldarg.0
+      ldarg.1
+      callvirt instance bool class [System.Private.CoreLib]System.Collections.Generic.'EqualityComparer`1'<valuetype Front.Pt>::Equals(!0, !0)
+      ret
+    }
+    // int32 is not equatable to itself in this library: the call stays virtual.
+    .method public static bool SameIntByCoreDefault(int32 a, int32 b) cil managed {
+      .maxstack 3
+      call class [System.Private.CoreLib]System.Collections.Generic.'EqualityComparer`1'<!0> class [System.Private.CoreLib]System.Collections.Generic.'EqualityComparer`1'<int32>::get_Default()
+      ldarg.0
+      ldarg.1
+      callvirt instance bool class [System.Private.CoreLib]System.Collections.Generic.'EqualityComparer`1'<int32>::Equals(!0, !0)
+      ret
+    }
     .method public static bool SameByDefault(int32 a, int32 b) cil managed {
       .maxstack 3
       call class System.Collections.Generic.'EqualityComparer`1'<!0> class System.Collections.Generic.'EqualityComparer`1'<int32>::get_Default()

@@ -417,6 +417,47 @@
       call int32 Intr.Helpers2::CreateInt()
       ret
     }
+    // A callee marked for inlining at any cost stays a call too.
+    .method public static int32 NoInlineAggressive() cil managed {
+      .maxstack 1
+      call void [System.Private.CoreLib]System.Runtime.CompilerServices.JitHelpers::DisableInline()
+      call int32 Intr.Helpers2::Seven()
+      ret
+    }
+    .method public static int32 InlineAggressive() cil managed {
+      .maxstack 1
+      call int32 Intr.Helpers2::Seven()
+      ret
+    }
+    .method public static int32 Seven() cil managed aggressiveinlining {
+      .maxstack 1 ldc.i4.7 ret
+    }
+    // DisableInline inside an inlined callee holds for the rest of that
+    // callee only: the caller goes on inlining after it.
+    .method public static int32 DisablesThenSeven() cil managed {
+      .maxstack 1
+      call void [System.Private.CoreLib]System.Runtime.CompilerServices.JitHelpers::DisableInline()
+      call int32 Intr.Helpers2::Seven()
+      ret
+    }
+    .method public static void Disables() cil managed {
+      .maxstack 1
+      call void [System.Private.CoreLib]System.Runtime.CompilerServices.JitHelpers::DisableInline()
+      ret
+    }
+    .method public static int32 InlinedCalleeDisables() cil managed {
+      .maxstack 2
+      call void Intr.Helpers2::Disables()
+      call int32 Intr.Helpers2::Seven()
+      ret
+    }
+    .method public static int32 InlinedCalleeDisablesItsOwnCalls() cil managed {
+      .maxstack 2
+      call int32 Intr.Helpers2::DisablesThenSeven()
+      call int32 Intr.Helpers2::Seven()
+      add
+      ret
+    }
   }
   .class public auto ansi sealed beforefieldinit Enums extends [System.Private.CoreLib]System.Object {
     .method public static bool HasFlag(valuetype Intr.Bits b) cil managed {
