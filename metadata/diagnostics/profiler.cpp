@@ -11,6 +11,8 @@
 #include <semaphore.h>
 #include <string.h>
 
+#include <mutex>
+
 #include "eglib/glib.h"
 #include "utils/dl.h"
 
@@ -30,6 +32,18 @@ struct LegacyProfiler {
 LegacyProfiler* current;
 
 bool find_and_start(VexaDl* module, const char* name, const char* desc);
+
+// The coverage mutex and the sampling semaphore are made once, at the
+// start-up notice or at their first use, whichever comes first; they live for
+// the life of the process, since coverage records and the sampler may be
+// used until it ends.
+void init_state_primitives() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    vexa_os_mutex_init(&vexa_profiler_state.coverage_mutex);
+    vexa_os_sem_init(&vexa_profiler_state.sampling_semaphore, 0);
+  });
+}
 
 VexaProfilerHandle* first_handle() { return vexa_profiler_state.profilers.load(std::memory_order_acquire); }
 VexaProfilerHandle* next_handle(VexaProfilerHandle* h) { return h->next.load(std::memory_order_acquire); }
@@ -147,7 +161,10 @@ void vexa_profiler_load(const char* desc) {
   vexaeg_g_free(libname);
 }
 
-void vexa_profiler_started(void) { vexa_profiler_state.startup_done.store(1, std::memory_order_release); }
+void vexa_profiler_started(void) {
+  init_state_primitives();
+  vexa_profiler_state.startup_done.store(1, std::memory_order_release);
+}
 
 VexaProfilerHandle* vexa_profiler_create(VexaProfiler* prof) {
   auto* handle = static_cast<VexaProfilerHandle*>(vexaeg_malloc0(sizeof(VexaProfilerHandle)));
@@ -223,6 +240,7 @@ int vexa_profiler_coverage_instrumentation_enabled(VexaMethod* method) {
 void* vexa_profiler_coverage_alloc(VexaMethod* method, uint32_t entries) {
   if (!vexa_profiler_state.code_coverage || !first_handle() || !vexa_profiler_coverage_instrumentation_enabled(method))
     return nullptr;
+  init_state_primitives();
   vexa::OSMutexGuard lock(&vexa_profiler_state.coverage_mutex);
   auto* record = static_cast<uint32_t*>(vexaeg_malloc0(8 + (size_t)entries * 16));
   record[0] = entries;
@@ -243,13 +261,17 @@ int vexa_profiler_get_sample_mode(VexaProfilerHandle* handle, int32_t* mode, uin
 int vexa_profiler_sampling_enabled(void) { return vexa_profiler_state.sampling_owner != nullptr; }
 
 void vexa_profiler_sampling_thread_wait(void) {
+  init_state_primitives();
   while (sem_wait(&vexa_profiler_state.sampling_semaphore) != 0) {
     if (errno != EINTR)
       vexaeg_g_error("%s: semaphore_wait failed with error %d", __func__, errno);
   }
 }
 
-void vexa_profiler_sampling_thread_post(void) { sem_post(&vexa_profiler_state.sampling_semaphore); }
+void vexa_profiler_sampling_thread_post(void) {
+  init_state_primitives();
+  sem_post(&vexa_profiler_state.sampling_semaphore);
+}
 }
 
 bool vexa_profiler_gc_listens(int kind) {

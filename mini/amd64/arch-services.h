@@ -70,6 +70,12 @@ void vexa_arch_patch_code_new(VexaCompile* cfg, uint8_t* code, VexaJumpInfo* ji,
 // do not); false for every non-atomic opcode.
 bool vexa_arch_opcode_supported(int opcode);
 
+// Called first by the decomposition of each instruction: does nothing here.
+void vexa_arch_decompose_opts(VexaCompile* cfg, VexaInst* ins);
+// Whether a division opcode must be emulated when the back end allows
+// emulated divisions: always true here.
+bool vexa_arch_opcode_needs_emulation(VexaCompile* cfg, int opcode);
+
 // Whether thread-locals can be read inline with a GS-relative load: the
 // platform's getter must be one of the two recognised forms. Computed once
 // (with "use-fallback-tls" the answer is false and nothing is cached).

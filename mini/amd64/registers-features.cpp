@@ -1,6 +1,6 @@
 // Register names for dumps and traces, the processor features the back end
 // reports, the immediate-size rule of instruction selection and the atomic
-// opcodes with a native implementation.
+// opcodes with a native implementation, and the decomposition hooks.
 #include <stddef.h>
 
 #include "mini/amd64/arch-services.h"
@@ -67,3 +67,10 @@ extern "C" bool vexa_arch_opcode_supported(int opcode) {
   unsigned k = (unsigned)(opcode - OP_ATOMIC_LOAD_I1);
   return k < 30u && kAtomicSupported[k];
 }
+
+// Nothing on this target needs an architecture-specific decomposition.
+extern "C" void vexa_arch_decompose_opts(VexaCompile*, VexaInst*) {}
+
+// Asked only when the back end's capabilities say divisions may be emulated,
+// which they never do on this target.
+extern "C" bool vexa_arch_opcode_needs_emulation(VexaCompile*, int) { return true; }

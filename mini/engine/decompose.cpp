@@ -16,6 +16,8 @@
 #include "eglib/glib.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/class-internals.h"
+#include "mini/amd64/arch-services.h"
+#include "mini/engine/seams/compile-pipeline.h"
 #include "mini/ir/engine-services.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
@@ -124,6 +126,13 @@ VexaInst* last_definition(VexaCompile* cfg, int dreg, int type) {
   return last;
 }
 
+// Back-end capability bit: divisions the architecture asks for are emulated.
+constexpr uint32_t kBackendEmulateDiv = 1u << 3;
+
+bool emulates_division(VexaCompile* cfg, int op) {
+  return cfg->backend && (cfg->backend->bits & kBackendEmulateDiv) && vexa_arch_opcode_needs_emulation(cfg, op);
+}
+
 bool is_division(int op) {
   switch (op) {
     case OP_IDIV: case OP_IDIV_UN: case OP_IREM: case OP_IREM_UN:
@@ -227,6 +236,7 @@ bool array_access(VexaCompile* cfg, VexaInst* ins) {
 
 extern "C" VexaInst* vexa_decompose_opcode(VexaCompile* cfg, VexaInst* ins) {
   const int type = ins->type, dreg = ins->dreg, op = ins->opcode;
+  vexa_arch_decompose_opts(cfg, ins);
   for (const RenameRow& r : kRenames)
     if (r.op == op) {
       ins->opcode = r.becomes;
@@ -274,7 +284,7 @@ extern "C" VexaInst* vexa_decompose_opcode(VexaCompile* cfg, VexaInst* ins) {
     vexa_nullify_inst(ins);
     return last_definition(cfg, dreg, type);
   }
-  if (is_division(op)) {
+  if (is_division(op) && !emulates_division(cfg, op)) {
     // This target divides natively and leaves division by zero and overflow
     // to the processor's trap: the operation is emitted anew as it is.
     emit(cfg, op, dreg, ins->sreg1, ins->sreg2);

@@ -35,6 +35,7 @@
 #include "mini/base/jit-info.h"
 #include "mini/engine/aot/aot-got.h"
 #include "mini/engine/aot/aot-methods.h"
+#include "mini/engine/aot/aot-placeholders.h"
 #include "mini/engine/seams/code-memory.h"
 #include "mini/engine/seams/compile-entry.h"
 #include "mini/engine/delegate-invoke-stubs.h"
@@ -224,7 +225,11 @@ void* vexa_create_delegate_trampoline_info(VexaClass* klass, VexaMethod* method,
   return info;
 }
 
+// llvm-only code invokes delegates through their wrappers, never through a
+// delegate trampoline.
 void* vexa_create_delegate_trampoline(VexaClass* klass) {
+  if (vexa_aot_llvm_only())
+    return reinterpret_cast<void*>(no_delegate_trampoline);
   auto* info = static_cast<VexaDelegateTrampInfo*>(vexa_create_delegate_trampoline_info(klass, nullptr, 0));
   return info->invoke_impl;
 }

@@ -27,6 +27,7 @@
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/threads/thread-attach.h"
 #include "metadata/types/class-internals.h"
+#include "mini/amd64/arch-services.h"
 #include "mini/base/ee-callbacks.h"
 #include "mini/engine/seams/code-memory.h"
 #include "mini/engine/seams/compile-pipeline.h"
@@ -109,9 +110,17 @@ void vexa_thread_abort(VexaObject* obj) {
 // No attach-aborted callback is ever installed in this system.
 void vexa_thread_abort_dummy(VexaObject* obj) { vexa_thread_abort(obj); }
 
-void vexa_thread_start_cb(intptr_t, void* stack_start, void*) { setup_jit_tls_data(stack_start, vexa_thread_abort); }
+// A thread's FPU control word is its own: each started or attached thread
+// gets the processor set-up the starting thread got at start-up.
+void vexa_thread_start_cb(intptr_t, void* stack_start, void*) {
+  setup_jit_tls_data(stack_start, vexa_thread_abort);
+  vexa_arch_cpu_init();
+}
 
-void vexa_thread_attach_cb(intptr_t, void* stack_start) { setup_jit_tls_data(stack_start, vexa_thread_abort_dummy); }
+void vexa_thread_attach_cb(intptr_t, void* stack_start) {
+  setup_jit_tls_data(stack_start, vexa_thread_abort_dummy);
+  vexa_arch_cpu_init();
+}
 
 void mini_thread_cleanup(pthread_t tid) {
   VexaJitTlsData* jit_tls = nullptr;

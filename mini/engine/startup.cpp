@@ -18,6 +18,7 @@
 #include "metadata/types/runtime-callbacks.h"
 #include "mini/base/debug-options.h"
 #include "mini/base/ee-callbacks.h"
+#include "mini/amd64/arch-services.h"
 #include "mini/engine/amd64-backend.h"
 #include "mini/engine/aot/aot-loader.h"
 #include "mini/engine/aot/aot-methods.h"
@@ -225,9 +226,12 @@ void step_debug_options() {
   if (const char* value = getenv("VEXA_DEBUG"))
     mini_parse_debug_options(value);
 }
+// The starting thread's processor set-up comes first; every thread that
+// starts or attaches later gets its own from the thread callbacks.
 void step_arch_init() {
   vexa_code_manager_init();
   vexa_hwcap_init();
+  vexa_arch_cpu_init();
   vexa_amd64_install_backend();
   call(services.arch_init);
 }

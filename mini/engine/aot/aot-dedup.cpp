@@ -31,11 +31,11 @@ constexpr int kSubtypeStructureToPtr = 8;
 constexpr int kSubtypeInterpIn = 30;
 constexpr int kSubtypeInterpOut = 31;
 
-char* container_name;  // under the loader lock
+char* container_assm_name;  // under the loader lock
 // Whether a name is set and its image not yet tried: the lookups' test
 // without the lock.
 std::atomic<bool> container_pending;
-std::atomic<VexaAotModule*> container_module;
+std::atomic<VexaAotModule*> container_amodule;
 bool container_tried;  // under the loader lock
 std::atomic<const VexaAssembly*> container_assembly;
 
@@ -119,9 +119,9 @@ int vexa_aot_can_dedup(VexaMethod* method) {
 
 void vexa_aot_set_container_name(const char* path) {
   vexa_loader_lock();
-  vexaeg_g_free(container_name);
-  container_name = path ? vexaeg_g_strdup(path) : nullptr;
-  container_module.store(nullptr, std::memory_order_release);
+  vexaeg_g_free(container_assm_name);
+  container_assm_name = path ? vexaeg_g_strdup(path) : nullptr;
+  container_amodule.store(nullptr, std::memory_order_release);
   container_assembly.store(nullptr, std::memory_order_release);
   container_tried = false;
   container_pending.store(path != nullptr, std::memory_order_release);
@@ -129,16 +129,16 @@ void vexa_aot_set_container_name(const char* path) {
 }
 
 VexaAotModule* vexa_aot_container_module(VexaAotModule* asking) {
-  if (VexaAotModule* loaded = container_module.load(std::memory_order_acquire)) return loaded;
+  if (VexaAotModule* loaded = container_amodule.load(std::memory_order_acquire)) return loaded;
   if (!container_pending.load(std::memory_order_acquire)) return nullptr;
   vexa_loader_lock();
-  if (container_name && !container_tried && asking && asking->assembly && asking->assembly->image) {
+  if (container_assm_name && !container_tried && asking && asking->assembly && asking->assembly->image) {
     container_tried = true;
-    VexaAssembly* assembly = make_container_assembly(asking->assembly->image->alc, container_name);
+    VexaAssembly* assembly = make_container_assembly(asking->assembly->image->alc, container_assm_name);
     container_assembly.store(assembly, std::memory_order_release);
     load_aot_module(asking->assembly->image->alc, assembly);
     VexaAotModule* loaded = vexa_aot_module_of_image(assembly->image);
-    container_module.store(loaded, std::memory_order_release);
+    container_amodule.store(loaded, std::memory_order_release);
     // A refused image leaves the methods to their own images.
     if (!loaded) {
       container_assembly.store(nullptr, std::memory_order_release);
@@ -148,7 +148,7 @@ VexaAotModule* vexa_aot_container_module(VexaAotModule* asking) {
     container_pending.store(false, std::memory_order_release);
   }
   vexa_loader_unlock();
-  return container_module.load(std::memory_order_acquire);
+  return container_amodule.load(std::memory_order_acquire);
 }
 
 bool vexa_aot_is_container_assembly(const VexaAssembly* assembly) {

@@ -140,7 +140,7 @@ VexaAotModule* vexa_aot_core_module(void) {
   return amodule;
 }
 
-void* vexa_aot_load_function_full(VexaAotModule* amodule, const char* name, VexaTrampInfo** out_info,
+void* load_function_full(VexaAotModule* amodule, const char* name, VexaTrampInfo** out_info,
                                   VexaError* error) {
   if (out_info) *out_info = nullptr;
   if (amodule->info.flags & VEXA_AOT_FILE_FLAG_LLVM_ONLY) {
@@ -193,7 +193,7 @@ void* vexa_aot_get_trampoline_full(const char* name, VexaTrampInfo** out_info) {
   }
   VexaError error;
   error_init(&error);
-  void* code = vexa_aot_load_function_full(vexa_aot_core_module(), name, out_info, &error);
+  void* code = load_function_full(vexa_aot_core_module(), name, out_info, &error);
   if (!code) vexaeg_assertion_message("%s\n", vexa_error_get_message(&error));
   vexa_error_cleanup(&error);
   return code;

@@ -17,7 +17,7 @@ VexaAotModule* vexa_aot_core_module(void);
 // GOT slots are filled first and, with `out_info`, a descriptor of the code
 // {code, size, unwind bytes} is made. Null with the error set when the image
 // has no such function or its record, patch list or patches are damaged.
-void* vexa_aot_load_function_full(VexaAotModule* amodule, const char* name, VexaTrampInfo** out_info,
+void* load_function_full(VexaAotModule* amodule, const char* name, VexaTrampInfo** out_info,
                                   VexaError* error);
 
 // The same from the core library's module, which must exist; a function it

@@ -40,7 +40,7 @@ void* got_slot(VexaAotModule* amodule, bool llvm, uint32_t slot) {
 // The module whose code holds the call that returns to `code` (wholly
 // inside its code range), or null.
 VexaAotModule* module_of_call_site(uint8_t* code) {
-  if (!vexa_aot_have_modules() || code < vexa_aot_code_low_addr || code > vexa_aot_code_high_addr) return nullptr;
+  if (!vexa_aot_have_modules() || code < aot_code_low_addr || code > aot_code_high_addr) return nullptr;
   int count = 0;
   VexaAotModule** modules = vexa_aot_modules_snapshot(&count);
   VexaAotModule* amodule = nullptr;
@@ -266,7 +266,7 @@ void* vexa_aot_plt_resolve(VexaAotModule* amodule, uint64_t* regs, uint8_t* code
   return target;
 }
 
-VexaAotPoolEntry vexa_aot_get_numerous_trampoline(VexaAotModule* amodule, int kind) {
+VexaAotPoolEntry get_numerous_trampoline(VexaAotModule* amodule, int kind) {
   static const uint32_t slots_per_entry[VEXA_AOT_TRAMP_NUM] = {2, 2, 1, 2, 0, 1};
   vexa_aot_lock();
   const uint32_t index = amodule->trampoline_index[kind];

@@ -36,7 +36,7 @@ typedef struct {
   uint32_t size;
 } VexaAotPoolEntry;
 // The next free entry of pool `kind` of the module; stops the process when the pool is exhausted.
-VexaAotPoolEntry vexa_aot_get_numerous_trampoline(VexaAotModule* amodule, int kind);
+VexaAotPoolEntry get_numerous_trampoline(VexaAotModule* amodule, int kind);
 
 void vexa_aot_set_make_unreadable(bool unreadable);
 bool vexa_aot_is_pagefault(void* ptr);

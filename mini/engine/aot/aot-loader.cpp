@@ -326,6 +326,7 @@ void free_unpublished_module(VexaAotModule* amodule) {
   vexaeg_g_hash_table_destroy(amodule->method_to_code);
   vexaeg_g_hash_table_destroy(amodule->unbox_cache);
   vexaeg_g_hash_table_destroy(amodule->extra_methods);
+  vexaeg_g_hash_table_destroy(amodule->name_cache);
   vexa_os_mutex_destroy(&amodule->mutex);
   vexaeg_g_free(amodule->aot_name);
   delete amodule;
@@ -336,8 +337,8 @@ void register_module(VexaAotModule* amodule, VexaAssembly* assembly) {
   for (uint8_t* start : {amodule->jit_code_start, amodule->llvm_code_start}) {
     if (!start) continue;
     uint8_t* end = start == amodule->jit_code_start ? amodule->jit_code_end : amodule->llvm_code_end;
-    if (start < vexa_aot_code_low_addr) vexa_aot_code_low_addr = start;
-    if (end > vexa_aot_code_high_addr) vexa_aot_code_high_addr = end;
+    if (start < aot_code_low_addr) aot_code_low_addr = start;
+    if (end > aot_code_high_addr) aot_code_high_addr = end;
   }
   vexaeg_g_hash_table_insert(aot_modules, assembly, amodule);
 }
@@ -401,8 +402,8 @@ extern "C" {
 int vexa_aot_mode = 1;
 int vexa_last_aot_method = -1;
 GList* vexa_aot_paths;
-uint8_t* vexa_aot_code_low_addr = reinterpret_cast<uint8_t*>(~(uintptr_t)0);
-uint8_t* vexa_aot_code_high_addr;
+uint8_t* aot_code_low_addr = reinterpret_cast<uint8_t*>(~(uintptr_t)0);
+uint8_t* aot_code_high_addr;
 
 void vexa_aot_file_info_read(const uint8_t* b, VexaAotFileInfo* info) {
   *info = VexaAotFileInfo{};

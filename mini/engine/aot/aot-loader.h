@@ -38,6 +38,6 @@ void vexa_aot_unlock(void);
 // Directories probed for an image after the assembly's own (nothing in the
 // runtime adds one; a test does, to give the core library an image).
 extern GList* vexa_aot_paths;
-extern uint8_t* vexa_aot_code_low_addr;
-extern uint8_t* vexa_aot_code_high_addr;
+extern uint8_t* aot_code_low_addr;
+extern uint8_t* aot_code_high_addr;
 }

@@ -39,6 +39,8 @@
 #include "utils/assert-text.h"
 #include "utils/atomic.h"
 
+std::atomic<uint64_t> name_table_accesses;
+
 namespace {
 
 constexpr uint32_t kNoIndex = 0xffffff;
@@ -302,26 +304,97 @@ uint32_t find_aot_method(VexaMethod* method, VexaAotModule** out_amodule) {
   return index;
 }
 
+// Entry `entry` of the class-name table: a TypeDef row and the next entry
+// of its chain (0 ends it); false when it lies outside the table.
+bool class_name_entry(const VexaAotRegion& t, uint32_t entry, uint16_t* row, uint16_t* next) {
+  size_t at = (1 + (size_t)entry * 2) * 2;
+  if ((size_t)(t.end - t.start) < at + 4) return false;
+  memcpy(row, t.start + at, 2);
+  memcpy(next, t.start + at + 2, 2);
+  return true;
+}
+
+// Whether TypeDef row `row` (1-based) has this name and namespace, read from
+// the metadata without loading the class.
+bool typedef_row_is(VexaImage* image, uint16_t row, const char* name_space, const char* name) {
+  if (row > vexa_image_get_table_rows(image, VEXA_TABLE_TYPEDEF)) return false;
+  VexaError error;
+  error_init(&error);
+  const char* row_name = vexa_metadata_string_heap_checked(
+      image, vexa_metadata_decode_table_row_col(image, VEXA_TABLE_TYPEDEF, row - 1, VEXA_TYPEDEF_NAME), &error);
+  const char* row_space = row_name ? vexa_metadata_string_heap_checked(
+      image, vexa_metadata_decode_table_row_col(image, VEXA_TABLE_TYPEDEF, row - 1, VEXA_TYPEDEF_NAMESPACE), &error)
+                                   : nullptr;
+  vexa_error_cleanup(&error);
+  return row_name && row_space && strcmp(row_name, name) == 0 && strcmp(row_space, name_space) == 0;
+}
+
+// The class of a matching row; a load error is dropped.
+VexaClass* load_named_class(VexaImage* image, uint16_t row) {
+  VexaError error;
+  error_init(&error);
+  VexaClass* klass = vexa_class_get_checked(image, 0x02000000u | row, &error);
+  vexa_error_cleanup(&error);
+  return klass;
+}
+
+bool strictly_ascending(const intptr_t* addrs, int lo, int hi) {
+  for (int i = lo; i + 1 < hi; ++i)
+    if (addrs[i] >= addrs[i + 1]) return false;
+  return true;
+}
+
+// Merges the sorted runs [lo, mid) and [mid, hi); on equal addresses the
+// right-hand entry goes first.
+void merge_runs(intptr_t* addrs, int32_t* indexes, int lo, int mid, int hi, intptr_t* tmp_addrs,
+                int32_t* tmp_indexes) {
+  int i = lo, j = mid, k = 0;
+  while (i < mid || j < hi) {
+    bool take_left = j >= hi || (i < mid && addrs[i] < addrs[j]);
+    int from = take_left ? i++ : j++;
+    tmp_addrs[k] = addrs[from];
+    tmp_indexes[k++] = indexes[from];
+  }
+  memcpy(addrs + lo, tmp_addrs, sizeof(intptr_t) * (size_t)k);
+  memcpy(indexes + lo, tmp_indexes, sizeof(int32_t) * (size_t)k);
+}
+
+// Runs of up to 32 entries already in order are left alone, and halves
+// already in order are not merged. Only strict order counts, so equal
+// addresses always meet the merge's rule.
+void msort_range(intptr_t* addrs, int32_t* indexes, int lo, int hi, intptr_t* tmp_addrs, int32_t* tmp_indexes) {
+  if (hi - lo < 2 || (hi - lo <= 32 && strictly_ascending(addrs, lo, hi))) return;
+  int mid = lo + (hi - lo) / 2;
+  msort_range(addrs, indexes, lo, mid, tmp_addrs, tmp_indexes);
+  msort_range(addrs, indexes, mid, hi, tmp_addrs, tmp_indexes);
+  if (addrs[mid - 1] < addrs[mid]) return;
+  merge_runs(addrs, indexes, lo, mid, hi, tmp_addrs, tmp_indexes);
+}
+
 // Builds the sorted copy of the method addresses once per module.
 void ensure_sorted(VexaAotModule* amodule) {
   if (amodule->sorted_methods.load(std::memory_order_acquire)) return;
-  std::vector<std::pair<intptr_t, int32_t>> entries;
+  int n = 0;
   for (uint32_t i = 0; i < amodule->info.nmethods; ++i)
-    if (amodule->methods[i] != -1) entries.emplace_back(amodule->methods[i], (int32_t)i);
-  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  auto* addrs = static_cast<intptr_t*>(vexaeg_malloc0(sizeof(intptr_t) * (entries.size() + 1)));
-  auto* indexes = static_cast<int32_t*>(vexaeg_malloc0(sizeof(int32_t) * (entries.size() + 1)));
-  for (size_t i = 0; i < entries.size(); ++i) {
-    addrs[i] = entries[i].first;
-    indexes[i] = entries[i].second;
-  }
+    n += amodule->methods[i] != -1;
+  auto* addrs = static_cast<intptr_t*>(vexaeg_malloc0(sizeof(intptr_t) * ((size_t)n + 1)));
+  auto* indexes = static_cast<int32_t*>(vexaeg_malloc0(sizeof(int32_t) * ((size_t)n + 1)));
+  n = 0;
+  for (uint32_t i = 0; i < amodule->info.nmethods; ++i)
+    if (amodule->methods[i] != -1) {
+      addrs[n] = amodule->methods[i];
+      indexes[n++] = (int32_t)i;
+    }
+  msort_method_addresses_internal(addrs, indexes, n);
+  for (int i = 0; i + 1 < n; ++i)
+    vexa_assert_text(addrs[i] <= addrs[i + 1], "methods [i] <= methods [i + 1]");
   ModuleLock lock(amodule);
   if (amodule->sorted_methods.load(std::memory_order_relaxed)) {
     vexaeg_g_free(addrs);
     vexaeg_g_free(indexes);
     return;
   }
-  amodule->sorted_methods_len = (int)entries.size();
+  amodule->sorted_methods_len = n;
   amodule->sorted_method_indexes.store(indexes, std::memory_order_release);
   amodule->sorted_methods.store(addrs, std::memory_order_release);
 }
@@ -602,6 +675,13 @@ void trace_not_found(VexaMethod* method) {
 
 extern "C" {
 
+void msort_method_addresses_internal(intptr_t* addrs, int32_t* indexes, int n) {
+  if (n < 2) return;
+  std::vector<intptr_t> tmp_addrs((size_t)n);
+  std::vector<int32_t> tmp_indexes((size_t)n);
+  msort_range(addrs, indexes, 0, n, tmp_addrs.data(), tmp_indexes.data());
+}
+
 void* vexa_aot_get_method(VexaMethod* method, VexaError* error) {
   VexaAotModule* amodule = vexa_aot_module_of_image(method->klass->image);
   if (!amodule || amodule->out_of_date) return nullptr;
@@ -789,27 +869,37 @@ int vexa_aot_get_class_from_name(VexaImage* image, const char* name_space, const
   if (!amodule) return 0;
   const VexaAotRegion& t = amodule->tables[VEXA_AOT_TABLE_CLASS_NAME];
   if (!t.start || t.end - t.start < 2) return 0;
-  auto word = [&](size_t i, uint16_t* out) {
-    if ((size_t)(t.end - t.start) < (i + 1) * 2) return false;
-    memcpy(out, t.start + i * 2, 2);
-    return true;
-  };
+  if (!name_space) name_space = "";
+  std::string full = *name_space ? std::string(name_space) + "." + name : std::string(name);
+  ModuleLock lock(amodule);
+  if (amodule->name_cache) {
+    if (auto* cached = static_cast<VexaClass*>(vexaeg_g_hash_table_lookup(amodule->name_cache, full.c_str()))) {
+      *klass = cached;
+      return 1;
+    }
+  }
   uint16_t nbuckets;
-  word(0, &nbuckets);
+  memcpy(&nbuckets, t.start, 2);
   if (nbuckets == 0) return 0;
-  std::string full = name_space && *name_space ? std::string(name_space) + "." + name : std::string(name);
-  uint32_t entry = vexa_metadata_str_hash(full.c_str()) % nbuckets;
   *klass = nullptr;
+  uint32_t entry = vexa_metadata_str_hash(full.c_str()) % nbuckets;
   for (int steps = 0; steps < 0x10000; ++steps) {
     uint16_t row, next;
-    if (!word(1 + entry * 2, &row) || !word(2 + entry * 2, &next) || row == 0) break;
-    VexaError error;
-    error_init(&error);
-    VexaClass* candidate = vexa_class_get_checked(image, 0x02000000u | row, &error);
-    vexa_error_cleanup(&error);
-    if (candidate && strcmp(candidate->name, name) == 0 &&
-        strcmp(candidate->name_space ? candidate->name_space : "", name_space ? name_space : "") == 0) {
-      *klass = candidate;
+    if (!class_name_entry(t, entry, &row, &next) || row == 0) break;
+    name_table_accesses.fetch_add(1, std::memory_order_relaxed);
+    if (typedef_row_is(image, row, name_space, name)) {
+      vexa_os_mutex_unlock(&amodule->mutex);
+      VexaClass* loaded = load_named_class(image, row);
+      vexa_os_mutex_lock(&amodule->mutex);
+      if (loaded) {
+        if (!amodule->name_cache)
+          amodule->name_cache =
+              vexaeg_g_hash_table_new_full(vexaeg_g_str_hash, vexaeg_g_str_equal, vexaeg_g_free, nullptr);
+        // Another thread may have cached it while the lock was released.
+        if (!vexaeg_g_hash_table_lookup(amodule->name_cache, full.c_str()))
+          vexaeg_g_hash_table_insert(amodule->name_cache, vexaeg_g_strdup(full.c_str()), loaded);
+      }
+      *klass = loaded;
       return 1;
     }
     if (next == 0) break;

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include <atomic>
+
 #include "metadata/loader/types.h"
 #include "metadata/types/method-queries.h"
 #include "mini/engine/aot/aot-module.h"
@@ -12,6 +14,9 @@
 #include "utils/error.h"
 
 typedef struct VexaVTable VexaVTable;
+
+// Steps taken along class-name chains, over all modules.
+extern std::atomic<uint64_t> name_table_accesses;
 
 extern "C" {
 
@@ -22,6 +27,11 @@ enum {
   VEXA_AOT_METHOD_FLAG_HAS_CONTEXT = 0x8,
   VEXA_AOT_METHOD_FLAG_NO_INTERP_CALL = 0x10,
 };
+
+// Sorts n method addresses ascending, moving each one's method index with it.
+// Among equal addresses (methods sharing code) the later entry comes first,
+// so the entry that covers the code, the last of them, is the first method.
+void msort_method_addresses_internal(intptr_t* addrs, int32_t* indexes, int n);
 
 void* vexa_aot_get_method(VexaMethod* method, VexaError* error);
 void* vexa_aot_get_method_from_token(VexaImage* image, uint32_t token, VexaError* error);

@@ -22,4 +22,6 @@ void vexa_no_trampolines(void) { vexa_assert_not_reached(); }
 void no_specific_trampoline(void) { vexa_assert_not_reached(); }
 
 void no_imt_trampoline(void) { vexa_assert_not_reached(); }
+
+void no_delegate_trampoline(void) { vexa_assert_not_reached(); }
 }

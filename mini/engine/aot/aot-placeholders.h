@@ -10,9 +10,10 @@ extern "C" {
 bool vexa_aot_llvm_only(void);
 void vexa_aot_set_llvm_only(bool on);
 
-// The placeholders: what named trampolines, specific trampolines and IMT
-// trampolines are in llvm-only mode.
+// The placeholders: what named trampolines, specific trampolines, IMT
+// trampolines and delegate trampolines are in llvm-only mode.
 [[noreturn]] void vexa_no_trampolines(void);
 [[noreturn]] void no_specific_trampoline(void);
 [[noreturn]] void no_imt_trampoline(void);
+[[noreturn]] void no_delegate_trampoline(void);
 }

@@ -37,7 +37,7 @@ int32_t specific_trampolines;  // the "Specific trampolines" counter
 // The next entry of a pool with its GOT slots set to `first` (and `second`
 // for pools of two slots an entry).
 uint8_t* pool_entry(VexaAotModule* amodule, int kind, void* first, void* second, bool two_slots) {
-  VexaAotPoolEntry entry = vexa_aot_get_numerous_trampoline(amodule, kind);
+  VexaAotPoolEntry entry = get_numerous_trampoline(amodule, kind);
   auto** got = reinterpret_cast<void**>(amodule->jit_got);
   got[entry.got_offset] = first;
   if (two_slots) got[entry.got_offset + 1] = second;
@@ -133,7 +133,7 @@ void* vexa_aot_module_specific_trampoline(VexaAotModule* amodule, void* arg, int
   void* generic = amodule->generic_trampolines[tramp_type].load(std::memory_order_acquire);
   if (!generic) {
     VexaTrampInfo* info = nullptr;
-    generic = vexa_aot_load_function_full(amodule, vexa_get_generic_trampoline_name(tramp_type), &info, error);
+    generic = load_function_full(amodule, vexa_get_generic_trampoline_name(tramp_type), &info, error);
     if (!generic) return nullptr;
     void* expected = nullptr;
     // The first thread to load it registers its descriptor; the code is the same for all.

@@ -41,6 +41,7 @@
 #include "metadata/objects/object.h"
 #include "metadata/types/class-create-shared.h"
 #include "metadata/types/class-field.h"
+#include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/display-names.h"
@@ -166,8 +167,23 @@ bool clause_protects(VexaJitInfo* ji, int i, uint8_t* ip) {
   return ip >= static_cast<uint8_t*>(ei.try_start) && ip < static_cast<uint8_t*>(ei.try_end) && !ip_in_hole(ji, i, ip);
 }
 
-bool catch_matches(const VexaJitExceptionInfo& ei, VexaObject* ex_obj) {
+// The clause's class as the frame sees it: in shared generic code the class
+// names the shared type parameters, so it is inflated with the frame's own
+// generic context.
+VexaClass* get_exception_catch_class(const VexaJitExceptionInfo& ei, VexaJitInfo* ji, VexaContext* ctx) {
   VexaClass* klass = ei.data.catch_class;
+  if (!klass || ji->is_interp || !ji->has_generic_jit_info)
+    return klass;
+  VexaGenericContext context = vexa_get_generic_context_from_stack_frame(ji, vexa_get_generic_info_from_stack_frame(ji, ctx));
+  VexaError error;
+  error_init(&error);
+  klass = vexa_class_inflate_generic_class_checked(klass, &context, &error);
+  vexa_assert_text(is_ok(&error), "is_ok (error)");
+  return klass;
+}
+
+bool catch_matches(const VexaJitExceptionInfo& ei, VexaJitInfo* ji, VexaContext* ctx, VexaObject* ex_obj) {
+  VexaClass* klass = get_exception_catch_class(ei, ji, ctx);
   if (!klass || vexa_class_is_interface(klass) || klass->class_kind == VEXA_CLASS_GPARAM)
     return false;
   return vexa_object_isinst(ex_obj, klass) != nullptr;
@@ -357,7 +373,7 @@ FirstPass first_pass(const Throw& t, VexaContext* start_ctx, bool caught_in_unma
           return pass;
         }
         ++filter_count;
-      } else if (ei.flags == kClauseCatch && catch_matches(ei, ex_obj)) {
+      } else if (ei.flags == kClauseCatch && catch_matches(ei, ji, &ctx, ex_obj)) {
         if (record)
           setup_stack_trace(t.obj, trace, !is_runtime_invoke(method));
         pass.result = VEXA_FIRST_PASS_HANDLED;
@@ -431,7 +447,7 @@ void second_pass(const Throw& t, VexaContext* ctx, int32_t first_filter_idx) {
         if (ji->from_llvm)
           ctx->gregs[VEXA_CTX_RDX] = (uint64_t)i;
         if (ei.flags == kClauseCatch)
-          handler = catch_matches(ei, ex_obj);
+          handler = catch_matches(ei, ji, ctx, ex_obj);
         else
           handler = filter_idx++ == first_filter_idx;
       }

@@ -3,6 +3,8 @@
 // the executable and from libraries by name (refusing names that are paths).
 #include <gtest/gtest.h>
 #include <limits.h>
+#include <semaphore.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +134,33 @@ TEST(Profiler, JitQueriesWithoutHandles) {
   EXPECT_EQ(vexa_profiler_coverage_alloc(nullptr, 4), nullptr);  // coverage is off in this system
   // Put the earlier handles back behind the new one.
   h->next.store(saved);
+}
+
+// Run in a fresh process: the state's lock and semaphore start as garbage, so
+// they work only if the start-up notice really made them.
+[[noreturn]] void garbage_state_child() {
+  memset(&vexa_profiler_state.coverage_mutex, 0xa5, sizeof vexa_profiler_state.coverage_mutex);
+  memset(&vexa_profiler_state.sampling_semaphore, 0xa5, sizeof vexa_profiler_state.sampling_semaphore);
+  vexa_profiler_started();
+  int value = -1;
+  sem_getvalue(&vexa_profiler_state.sampling_semaphore, &value);
+  if (value != 0)
+    _exit(2);
+  vexa_profiler_sampling_thread_post();
+  vexa_profiler_sampling_thread_wait();
+  // A coverage record is made under the coverage mutex.
+  VexaProfilerHandle* h = vexa_profiler_create(prof_of(4));
+  vexa_profiler_set_coverage_filter_callback(h, [](VexaProfiler*, VexaMethod*) { return 1; });
+  vexa_profiler_state.code_coverage = 1;
+  auto* record = static_cast<uint32_t*>(vexa_profiler_coverage_alloc(reinterpret_cast<VexaMethod*>(8), 3));
+  _exit(record && record[0] == 3 ? 0 : 3);
+}
+
+TEST(Profiler, StartUpMakesTheSamplingSemaphoreAndCoverageMutex) {
+  std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(garbage_state_child(), testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 // Lets the profiler category's debug and critical lines through for a test.

@@ -38,6 +38,30 @@ TEST(JitThreadState, OneRecordPerThreadAndCleanUpOfTheCallingThread) {
   }).join();
 }
 
+// Started and attached threads get the processor set-up: x87 precision
+// double (bits 8-9 = 0b10), the other bits of their control word kept.
+TEST(JitThreadState, StartedAndAttachedThreadsGetTheProcessorSetUp) {
+  engine_test::runtime_tables();
+  using Callback = void (*)(void* stack_start);
+  const Callback callbacks[] = {
+      [](void* stack) { vexa_thread_start_cb(0, stack, nullptr); },
+      [](void* stack) { vexa_thread_attach_cb(0, stack); },
+  };
+  for (Callback callback : callbacks) {
+    std::thread([callback] {
+      fake_sgen::attach_thread();
+      uint16_t control = 0x37e;
+      __asm__ volatile("fldcw %0" : : "m"(control));
+      int stack_mark;
+      callback(&stack_mark);
+      __asm__ volatile("fnstcw %0" : "=m"(control));
+      EXPECT_EQ(control, 0x27e);
+      mini_thread_cleanup(pthread_self());
+      fake_sgen::detach_thread();
+    }).join();
+  }
+}
+
 TEST(JitThreadState, CleanUpOfAnotherThreadLeavesTheCallersKeys) {
   engine_test::runtime_tables();
   std::mutex m;

@@ -94,6 +94,30 @@ TEST(StartupDeathTest, SamplingProfilerIsSetUpOnlyWhenEnabled) {
   });
 }
 
+uint16_t fpu_control_word() {
+  uint16_t control;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  return control;
+}
+
+void set_fpu_control_word(uint16_t control) { __asm__ volatile("fldcw %0" : : "m"(control)); }
+
+// The back end's step sets the starting thread's x87 precision to double
+// (bits 8-9 = 0b10), keeping the other bits; the recording services attach
+// no thread, so nothing else sets it.
+TEST(StartupDeathTest, TheBackEndStepSetsTheStartingThreadsProcessor) {
+  in_child([] {
+    unsetenv("VEXA_LLDB");
+    set_fpu_control_word(0x37e);  // extended precision, one exception unmasked
+    startup::install();
+    mini_init("Pellaro");
+    if (fpu_control_word() == 0x27e)
+      return true;
+    fprintf(stderr, "FPU control word %#x after start-up\n", fpu_control_word());
+    return false;
+  });
+}
+
 TEST(StartupDeathTest, CallbacksHelpersAndEmulationsAreInstalled) {
   in_child([] {
     unsetenv("VEXA_LLDB");

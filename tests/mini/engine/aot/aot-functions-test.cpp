@@ -36,7 +36,7 @@ Loaded load(VexaAotModule* amodule, const char* name) {
   VexaError error;
   error_init(&error);
   Loaded res{};
-  res.code = vexa_aot_load_function_full(amodule, name, &res.info, &error);
+  res.code = load_function_full(amodule, name, &res.info, &error);
   if (const char* msg = vexa_error_get_message(&error)) res.message = msg;
   vexa_error_cleanup(&error);
   return res;

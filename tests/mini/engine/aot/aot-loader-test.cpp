@@ -327,6 +327,30 @@ TEST(AotLoader, ImageServesMethodCodeAndItsJitInfo) {
   vexa_error_cleanup(&error);
 }
 
+// The method addresses sort ascending with their indexes; methods sharing
+// code keep the later index first, so the one that covers the code (the last
+// of them) is the first method.
+TEST(AotLoader, MethodAddressesSortWithLaterEqualEntriesFirst) {
+  std::vector<std::vector<intptr_t>> cases = {
+      {}, {7}, {1, 2, 3, 4, 5}, {5, 5, 5}, {3, 1, 2, 1, 3}, {9, 9, 1, 1, 5, 5},
+  };
+  std::vector<intptr_t> reversed, mixed;
+  for (int i = 0; i < 40; ++i) reversed.push_back(100 - i);
+  for (int i = 0; i < 150; ++i) mixed.push_back((i * 37) % 50);  // every address three times
+  cases.push_back(reversed);
+  cases.push_back(mixed);
+  for (const std::vector<intptr_t>& c : cases) {
+    std::vector<intptr_t> addrs = c;
+    std::vector<int32_t> indexes(c.size());
+    for (size_t i = 0; i < c.size(); ++i) indexes[i] = (int32_t)i;
+    std::vector<int32_t> want = indexes;
+    std::sort(want.begin(), want.end(), [&](int32_t a, int32_t b) { return c[a] != c[b] ? c[a] < c[b] : a > b; });
+    msort_method_addresses_internal(addrs.data(), indexes.data(), (int)c.size());
+    EXPECT_EQ(indexes, want) << "case of " << c.size();
+    for (size_t i = 0; i < c.size(); ++i) EXPECT_EQ(addrs[i], c[(size_t)indexes[i]]);
+  }
+}
+
 TEST(AotLoader, GenericInstanceIsFoundByItsHash) {
   // Id<int32> is an extra method (the image's last slot), found through the
   // hash of the method and its reference: Calc::Id of image 0 with the
@@ -539,9 +563,16 @@ TEST(AotLoader, ClassNamesComeFromTheImageTable) {
   Probe served([&](ImageSpec& s) { s.class_names = {{"AotFixture.Calc", row}}; }, nullptr);
   ASSERT_NE(served.module(), nullptr) << joined(served.log);
   VexaClass* klass = nullptr;
+  uint64_t accesses = name_table_accesses.load();
   EXPECT_TRUE(vexa_aot_get_class_from_name(served.assembly->image, "AotFixture", "Calc", &klass));
   ASSERT_NE(klass, nullptr);
   EXPECT_STREQ(klass->name, "Calc");
+  EXPECT_EQ(name_table_accesses.load(), accesses + 1);
+  // Found again in the module's name cache, without walking the table.
+  VexaClass* again = nullptr;
+  EXPECT_TRUE(vexa_aot_get_class_from_name(served.assembly->image, "AotFixture", "Calc", &again));
+  EXPECT_EQ(again, klass);
+  EXPECT_EQ(name_table_accesses.load(), accesses + 1);
   // A name the table lacks: answered, with no class, so the caller does not search the metadata.
   klass = reinterpret_cast<VexaClass*>(1);
   EXPECT_TRUE(vexa_aot_get_class_from_name(served.assembly->image, "AotFixture", "Missing", &klass));
@@ -717,11 +748,11 @@ TEST_F(AotPoolDeathTest, ExhaustedPoolStopsTheProcess) {
   ASSERT_NE(amodule, nullptr) << joined(served.log);
   EXPECT_DEATH(
       {
-        VexaAotPoolEntry first = vexa_aot_get_numerous_trampoline(amodule, 0);
-        VexaAotPoolEntry second = vexa_aot_get_numerous_trampoline(amodule, 0);
+        VexaAotPoolEntry first = get_numerous_trampoline(amodule, 0);
+        VexaAotPoolEntry second = get_numerous_trampoline(amodule, 0);
         // Entries follow each other, with two GOT slots each after the shared ones.
         if (second.code != first.code + 16 || second.got_offset != first.got_offset + 2) abort();
-        vexa_aot_get_numerous_trampoline(amodule, 0);
+        get_numerous_trampoline(amodule, 0);
       },
       "Ran out of trampolines of type 0 in '.*' \\(limit 2\\)");
 }

@@ -1,4 +1,4 @@
-// llvm-only mode: the named, specific and IMT trampolines the engine asks
+// llvm-only mode: the named, specific, IMT and delegate trampolines the engine asks
 // for are placeholders (no core-library image is needed to hand them out),
 // and calling any of them stops the process as unreachable.
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include "mini/engine/aot/aot-functions.h"
 #include "mini/engine/aot/aot-placeholders.h"
 #include "mini/engine/aot/aot-trampolines.h"
+#include "mini/engine/seams/delegate-trampoline.h"
 #include "threadsafe-death-test.h"
 
 namespace {
@@ -30,6 +31,7 @@ TEST_F(AotPlaceholdersDeathTest, TrampolinesAreUnreachablePlaceholders) {
       {"a registered named trampoline", vexa_aot_get_trampoline("generic_trampoline_aot"), &vexa_no_trampolines},
       {"a specific trampoline", vexa_aot_create_specific_trampoline(nullptr, 0, &len), &no_specific_trampoline},
       {"an IMT trampoline", vexa_aot_get_imt_trampoline(nullptr, nullptr, 0, nullptr), &no_imt_trampoline},
+      {"a delegate trampoline", vexa_create_delegate_trampoline(nullptr), &no_delegate_trampoline},
   };
   EXPECT_EQ(info, nullptr);  // a placeholder has no descriptor
   EXPECT_EQ(len, 1u);

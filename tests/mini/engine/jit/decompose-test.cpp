@@ -12,6 +12,7 @@
 #include "mini/engine/decompose.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
+#include "mini/engine/seams/compile-pipeline.h"
 #include "mini/engine/seams/jit-icall.h"
 #include "tests/support/fake-opcode-emulation.h"
 #include "tests/support/jit-fixture.h"
@@ -241,6 +242,32 @@ TEST(Decompose, EmulatedOpcodesBecomeIcallCalls) {
   EXPECT_EQ(ops[3], OP_FCOMPARE);
   EXPECT_EQ(ops[4], OP_FCEQ);
   EXPECT_EQ(ids, (std::vector<int>{VEXA_JIT_ICALL___emul_frem, VEXA_JIT_ICALL___emul_fconv_to_u8}));
+}
+
+// A division is emitted anew unless the back end's capabilities allow
+// emulated divisions (bit 3, clear on this target); then the architecture is
+// asked, and the division stays for the emulation pass.
+TEST(Decompose, DivisionIsEmulatedOnlyWhenTheBackEndAllowsIt) {
+  struct Bindings {
+    Bindings() { fake_opcode_emulation::set(OP_IDIV, vexa_find_jit_icall_info(VEXA_JIT_ICALL___emul_frem)); }
+    ~Bindings() { fake_opcode_emulation::reset(); }
+  } bindings;
+  struct Row {
+    uint32_t bits;
+    bool emulated;
+  };
+  for (const Row& row : {Row{VEXA_BACKEND_BITS, false}, Row{VEXA_BACKEND_BITS | 8u, true}}) {
+    vexa_test::JitUnit u;
+    ASSERT_EQ(u.parse("BB0: in() out()\n  R18 <- int_div R16 R17\n"), "");
+    VexaBackend backend{row.bits, 1, 0};
+    u.cfg.backend = &backend;
+    u.cfg.cbb = u.cfg.bb_entry;
+    VexaInst* ins = u.cfg.bb_entry->code;
+    VexaInst* result = vexa_decompose_opcode(&u.cfg, ins);
+    EXPECT_EQ(result == ins, row.emulated) << std::hex << row.bits;
+    EXPECT_EQ(ins->opcode, row.emulated ? OP_IDIV : OP_NOP) << std::hex << row.bits;
+    EXPECT_EQ((bool)u.cfg.has_emulated_ops, row.emulated) << std::hex << row.bits;
+  }
 }
 
 TEST(Decompose, ArrayAccesses) {
