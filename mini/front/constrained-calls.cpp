@@ -123,9 +123,10 @@ bool handle_constrained_call(State& s, VexaMethod* cmethod, VexaMethodSignature*
     *virtual_ = false;
     return true;
   }
-  // A box of a struct over T in shared code would need the instantiation's
-  // vtable: such a call is left to a compile of the instantiation.
-  if (s.cfg->gshared && mini_class_check_context_used(s.cfg, k)) {
+  // A struct over T in shared code is boxed with the instantiation's vtable
+  // from the context (mini_emit_box); any other class that depends on the
+  // instantiation is left to a compile of it.
+  if (s.cfg->gshared && mini_class_check_context_used(s.cfg, k) && !shared_struct_class(s, k)) {
     gshared_failure(s.cfg, CEE_CONSTRAINED, __LINE__);
     s.failed = true;
     return false;

@@ -246,6 +246,13 @@ bool push_shared_box(State& s, VexaInst* value, VexaClass* klass, VexaClass* pri
 bool push_shared_unbox(State& s, VexaInst* obj, VexaClass* klass, VexaClass* primitive);
 bool push_shared_unbox_any(State& s, VexaInst* obj, VexaClass* klass, VexaClass* primitive);
 bool shared_constrained_receiver(State& s, VexaInst** receiver, VexaClass* primitive);
+// Structs over type parameters in shared code whose layout every sharing
+// instantiation has (gshare-boxing.cpp): the class itself when such a struct
+// (or a Nullable over one) is boxed and unboxed with its class from the
+// generic context, else null; the call of a Nullable's Box or Unbox taken
+// from the context.
+VexaClass* shared_struct_class(State& s, VexaClass* klass);
+VexaInst* emit_shared_nullable_call(State& s, VexaClass* nullable, const char* name, VexaInst* arg);
 // box, unbox and unbox.any of a type parameter in gsharedvt code
 // (gsharedvt-boxing.cpp): the class test and the three translations, which
 // branch on the instantiation's box kind at run time.

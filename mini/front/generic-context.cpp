@@ -53,13 +53,13 @@ VexaInst* load_membase(VexaCompile* cfg, int base, int32_t offset) {
   return add(cfg, ins);
 }
 
-VexaGSharedMethodInfo* new_table(VexaCompile* cfg) {
-  auto* info = static_cast<VexaGSharedMethodInfo*>(
-      vexa_mem_manager_alloc0(cfg->mem_manager, sizeof(VexaGSharedMethodInfo)));
+VexaMethodRgctxInfo* new_table(VexaCompile* cfg) {
+  auto* info = static_cast<VexaMethodRgctxInfo*>(
+      vexa_mem_manager_alloc0(cfg->mem_manager, sizeof(VexaMethodRgctxInfo)));
   info->method = cfg->method;
   info->count_entries = kInitialCapacity;
-  info->entries = static_cast<VexaRgctxInfoTemplate*>(
-      vexa_mempool_alloc0(cfg->mempool, (uint32_t)(kInitialCapacity * sizeof(VexaRgctxInfoTemplate))));
+  info->entries = static_cast<VexaRgctxTemplateEntry*>(
+      vexa_mempool_alloc0(cfg->mempool, (uint32_t)(kInitialCapacity * sizeof(VexaRgctxTemplateEntry))));
   return info;
 }
 
@@ -134,17 +134,17 @@ const char* method_name_part(VexaMethod* m, int part) {
 
 // The index of (kind, datum) in a table of entries, appended when new; a
 // local's offset (kind 24) is never shared between two locals.
-int table_slot(VexaCompile* cfg, VexaGSharedMethodInfo* info, int kind, void* datum) {
+int table_slot(VexaCompile* cfg, VexaMethodRgctxInfo* info, int kind, void* datum) {
   vexa_assert_text(info, "info");
   for (int i = 0; i < info->num_entries; ++i)
     if (kind != VEXA_RGCTX_INFO_LOCAL_OFFSET && info->entries[i].info_type == kind && info->entries[i].data == datum)
       return i;
   if (info->num_entries == info->count_entries) {
     int capacity = info->count_entries ? info->count_entries * 2 : kInitialCapacity;
-    auto* grown = static_cast<VexaRgctxInfoTemplate*>(
-        vexa_mempool_alloc0(cfg->mempool, (uint32_t)(capacity * sizeof(VexaRgctxInfoTemplate))));
+    auto* grown = static_cast<VexaRgctxTemplateEntry*>(
+        vexa_mempool_alloc0(cfg->mempool, (uint32_t)(capacity * sizeof(VexaRgctxTemplateEntry))));
     if (info->num_entries)
-      memcpy(grown, info->entries, info->num_entries * sizeof(VexaRgctxInfoTemplate));
+      memcpy(grown, info->entries, info->num_entries * sizeof(VexaRgctxTemplateEntry));
     info->entries = grown;
     info->count_entries = capacity;
   }
@@ -180,7 +180,7 @@ void emit_method_rgctx_setup(VexaCompile* cfg) {
 void emit_gsharedvt_setup(VexaCompile* cfg) {
   // The record outlives the compile (the method rgctx entry names it); its
   // entries move out of the compile's pool once the locals are laid out.
-  VexaGSharedMethodInfo* info = new_table(cfg);
+  VexaGsharedvtInfo* info = new_table(cfg);
   cfg->gsharedvt_template = info;
   // Both variables are read by code the back end adds after liveness (the
   // addresses of gsharedvt locals): they keep frame slots of their own.
@@ -217,11 +217,11 @@ void emit_gsharedvt_setup(VexaCompile* cfg) {
 extern "C" {
 
 int mini_rgctx_table_slot(VexaCompile* cfg, int kind, void* datum) {
-  return table_slot(cfg, static_cast<VexaGSharedMethodInfo*>(cfg->rgctx_template), kind, datum);
+  return table_slot(cfg, static_cast<VexaMethodRgctxInfo*>(cfg->rgctx_template), kind, datum);
 }
 
 int get_gsharedvt_info_slot(VexaCompile* cfg, void* datum, int kind) {
-  return table_slot(cfg, static_cast<VexaGSharedMethodInfo*>(cfg->gsharedvt_template), kind, datum);
+  return table_slot(cfg, static_cast<VexaGsharedvtInfo*>(cfg->gsharedvt_template), kind, datum);
 }
 
 void mini_emit_rgctx_setup(VexaCompile* cfg) {
@@ -292,8 +292,8 @@ VexaInst* emit_rgctx_fetch(VexaCompile* cfg, int context_used, VexaRgctxEntry* e
   vexa_assert_text(cfg->init_method_rgctx_ins, "cfg->init_method_rgctx_ins");
   int slot = mini_rgctx_table_slot(cfg, entry->kind, template_datum(entry->subject));
   if (slot < VEXA_MRGCTX_INLINE_ENTRIES)
-    return load_membase(cfg, rgctx->dreg, (int32_t)(offsetof(VexaMrgctx, infos) + slot * sizeof(void*)));
-  VexaInst* overflow = load_membase(cfg, rgctx->dreg, (int32_t)offsetof(VexaMrgctx, entries));
+    return load_membase(cfg, rgctx->dreg, (int32_t)(offsetof(VexaMethodRgctx, infos) + slot * sizeof(void*)));
+  VexaInst* overflow = load_membase(cfg, rgctx->dreg, (int32_t)offsetof(VexaMethodRgctx, entries));
   return load_membase(cfg, overflow->dreg, (int32_t)((slot - VEXA_MRGCTX_INLINE_ENTRIES) * sizeof(void*)));
 }
 
@@ -337,7 +337,7 @@ VexaInst* mini_emit_get_rgctx_virt_method(VexaCompile* cfg, int context_used, Ve
                                           int kind) {
   // One entry per (kind, class, method); a new subject is the table entry's
   // datum, which outlives the compile.
-  if (auto* info = static_cast<VexaGSharedMethodInfo*>(cfg->rgctx_template))
+  if (auto* info = static_cast<VexaMethodRgctxInfo*>(cfg->rgctx_template))
     for (int i = 0; i < info->num_entries; ++i) {
       auto* known = static_cast<VexaVirtMethodSubject*>(info->entries[i].data);
       if (info->entries[i].info_type == kind && known->klass == klass && known->method == method)
@@ -418,6 +418,10 @@ bool class_context_gate(State& s, VexaClass* klass) {
       // class from the context (partial-sharing.cpp).
       handled = vexa_type_is_reference(mini_get_underlying_type(&klass->byval_arg)) != 0 ||
                 shared_primitive_class(s, klass) != nullptr;
+      // A struct over T keeps its layout in every sharing instantiation:
+      // its box and unbox take the class from the context (gshare-boxing.cpp).
+      if ((s.cil_op == CEE_BOX || s.cil_op == CEE_UNBOX_ANY) && shared_struct_class(s, klass))
+        handled = true;
       // A constrained. call on a struct over T whose layout every
       // instantiation shares (Wrap<T> of reference types) calls the struct's
       // own method directly; the call decides whether it needs a box.
@@ -432,7 +436,8 @@ bool class_context_gate(State& s, VexaClass* klass) {
       // The address in a box, element addresses and the initialisation of a
       // local (ldloca fused with initobj) are those of the primitive a
       // parameter stands for.
-      handled = shared_primitive_class(s, klass) != nullptr;
+      handled = shared_primitive_class(s, klass) != nullptr ||
+                (s.cil_op == CEE_UNBOX && shared_struct_class(s, klass) != nullptr);
       break;
     default:
       break;

@@ -42,7 +42,14 @@ bool indirect(int op) {
 // `unbox` and `unbox.any` branch on the instantiation's box kind. A
 // `constrained.` call on T goes through the instantiation's constrained-call
 // record; `ldftn` takes the method (or, after `constrained.`, the static
-// member's implementation) from the context.
+// member's implementation) from the context. String literals and the
+// exception opcodes (`throw`, `rethrow`, `leave`, `endfinally`, `endfilter`)
+// do not depend on the instantiation.
+bool exception_flow(int op) {
+  return op == CEE_THROW || op == CEE_RETHROW || op == CEE_LEAVE || op == CEE_LEAVE_S || op == CEE_ENDFINALLY ||
+         op == CEE_ENDFILTER;
+}
+
 bool translated(int op) {
   return in(op, CEE_NOP, CEE_STLOC_3) || in(op, CEE_LDARG_S, CEE_STLOC_S) || in(op, CEE_LDNULL, CEE_LDC_R8) ||
          op == CEE_DUP || op == CEE_POP || op == CEE_RET || in(op, CEE_BR_S, CEE_BLT_UN) ||
@@ -51,7 +58,7 @@ bool translated(int op) {
          conversion(op) || in(op, CEE_LDFLD, CEE_STOBJ) ||
          op == CEE_LDOBJ || op == CEE_CPOBJ || in(op, CEE_NEWARR, CEE_STELEM_REF) || op == CEE_LDELEM ||
          op == CEE_STELEM || op == CEE_SIZEOF || op == CEE_BOX || op == CEE_UNBOX || op == CEE_UNBOX_ANY ||
-         op == CEE_CONSTRAINED || op == CEE_LDFTN || indirect(op);
+         op == CEE_CONSTRAINED || op == CEE_LDFTN || indirect(op) || op == CEE_LDSTR || exception_flow(op);
 }
 
 const char* name_part(VexaMethod* m, int part) {

@@ -126,6 +126,13 @@ VexaInst* mini_emit_box(State& s, VexaInst* value, VexaClass* klass) {
     error_record(s);
     return nullptr;
   }
+  // A struct over T in shared code: its class, and a Nullable's method,
+  // from the context.
+  if (shared_struct_class(s, klass)) {
+    if (vexa_class_is_nullable(klass))
+      return emit_shared_nullable_call(s, klass, "Box", value);
+    return emit_shared_box(s, value, klass, klass);
+  }
   if (vexa_class_is_nullable(klass)) {
     VexaMethod* box = vexa_class_get_method_from_name_checked(klass, "Box", 1, 0, cfg->error);
     if (!box) {
@@ -147,9 +154,15 @@ VexaInst* mini_emit_box(State& s, VexaInst* value, VexaClass* klass) {
 VexaInst* mini_handle_unbox(State& s, VexaClass* klass, VexaInst* obj) {
   VexaCompile* cfg = s.cfg;
   VexaInst* el = emit_box_element_class(s, obj);
-  mini_save_cast_details(cfg, klass, obj->dreg, false);
-  mini_emit_class_check(cfg, el->dreg, klass->element_class);
-  mini_reset_cast_details(cfg);
+  if (shared_struct_class(s, klass)) {
+    VexaInst* wanted = mini_emit_get_rgctx_klass(cfg, mini_class_check_context_used(cfg, klass), klass,
+                                                 VEXA_RGCTX_INFO_ELEMENT_KLASS);
+    mini_emit_class_check_inst(cfg, el->dreg, klass, wanted);
+  } else {
+    mini_save_cast_details(cfg, klass, obj->dreg, false);
+    mini_emit_class_check(cfg, el->dreg, klass->element_class);
+    mini_reset_cast_details(cfg);
+  }
   VexaInst* addr = emit_op(s, OP_ADD_IMM, STACK_MP, obj->dreg);
   addr->inst_imm = VEXA_OBJECT_HEADER_SIZE;
   addr->klass = klass;
@@ -160,6 +173,8 @@ namespace {
 
 // The Nullable value of a box (or of null), through the class's own method.
 VexaInst* handle_unbox_nullable(State& s, VexaInst* obj, VexaClass* klass) {
+  if (shared_struct_class(s, klass))
+    return emit_shared_nullable_call(s, klass, "Unbox", obj);  // over a struct, never an enum
   VexaClass* arg = vexa_class_get_nullable_param_internal(klass);
   const char* name = arg && vexa_class_test_flag(arg, VEXA_CLASS_ENUMTYPE) ? "UnboxExact" : "Unbox";
   VexaMethod* unbox = vexa_class_get_method_from_name_checked(klass, name, 1, 0, s.cfg->error);

@@ -116,6 +116,14 @@ typedef struct VexaMrgctx {
   void* infos[VEXA_MRGCTX_INLINE_ENTRIES];
 } VexaMrgctx;
 
+// The front end's names for the same records: the method rgctx it reads
+// from, its per-method table of entries and their template entries, and the
+// gsharedvt table, which has the table's shape.
+typedef VexaMrgctx VexaMethodRgctx;
+typedef VexaGSharedMethodInfo VexaMethodRgctxInfo;
+typedef VexaRgctxInfoTemplate VexaRgctxTemplateEntry;
+typedef VexaGSharedMethodInfo VexaGsharedvtInfo;
+
 // What a METHOD_GSHAREDVT_INFO entry yields for one instantiation: the size
 // of the gsharedvt locals area, then entry i of the unit's gsharedvt table
 // (a local's offset in the area, or the entry's value) at index i.

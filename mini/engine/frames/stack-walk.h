@@ -58,8 +58,9 @@ static_assert(offsetof(VexaLMFExt, lmf) == 0);
 static_assert(offsetof(VexaLMFExt, kind) == 24);
 static_assert(offsetof(VexaLMFExt, ctx) == 32);
 
-// The frame kinds a walk reports (0, 2 and 3 come from the unwinder).
-enum {
+// The frame kinds a walk reports (0 managed, 2 managed-to-native and 3
+// trampoline are the unwinder's, mini/amd64/exceptions.h).
+typedef enum {
   VEXA_FRAME_DEBUGGER_INVOKE = 1,
   VEXA_FRAME_INTERP = 4,
   VEXA_FRAME_INTERP_TO_MANAGED = 5,
@@ -67,7 +68,7 @@ enum {
   VEXA_FRAME_INTERP_ENTRY = 7,
   VEXA_FRAME_JIT_ENTRY = 8,
   VEXA_FRAME_IL_STATE = 9,
-};
+} VexaStackFrameKind;
 
 // Native offset of an IL-state frame whose IL offset is in no protected block.
 enum { VEXA_IL_STATE_NO_CLAUSE = 0xffffff };

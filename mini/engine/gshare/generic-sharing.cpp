@@ -30,9 +30,11 @@
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/marshal.h"
+#include "metadata/marshal/native-layout.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
+#include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "mini/base/debug-options.h"
 #include "utils/assert-text.h"
@@ -526,6 +528,53 @@ VexaMethod* mini_method_to_shared(VexaMethod* method) {
   VexaMethod* shared = mini_get_shared_method_full(method, mode, &error);
   vexa_assert_text(is_ok(&error), "is_ok (error)");
   return shared;
+}
+
+VexaMethod* vexa_class_get_method_generic(VexaClass* klass, VexaMethod* method, VexaError* error) {
+  error_init(error);
+  VexaMethod* declaring = is_inflated(method) ? reinterpret_cast<VexaMethodInflated*>(method)->declaring : method;
+  VexaMethod* m = nullptr;
+  if (vexa_class_try_get_generic_class(klass)) {
+    m = vexa_class_get_inflated_method(klass, declaring, error);
+    if (!is_ok(error))
+      return nullptr;
+  }
+  if (!m) {
+    vexa_class_setup_methods(klass);
+    if (vexa_class_has_failure(klass))
+      return nullptr;
+    VexaMethod** methods = vexa_class_get_methods(klass);
+    uint32_t count = methods ? vexa_class_get_method_count(klass) : 0;
+    for (uint32_t i = 0; i < count && !m; ++i) {
+      VexaMethod* candidate = methods[i];
+      if (candidate == declaring ||
+          (is_inflated(candidate) && reinterpret_cast<VexaMethodInflated*>(candidate)->declaring == declaring))
+        m = candidate;
+    }
+  }
+  if (!m || m == method || !is_inflated(method))
+    return m;
+  // The method's own method instantiation, over the class's methods.
+  VexaGenericContext* given = vexa_method_get_context(method);
+  if (!given || !given->method_inst)
+    return m;
+  VexaGenericContext context{nullptr, given->method_inst};
+  VexaMethod* inflated = vexa_class_inflate_generic_method_checked(m, &context, error);
+  return is_ok(error) ? inflated : nullptr;
+}
+
+int mini_type_stack_size(VexaType* t, int* align) {
+  return vexa_type_stack_size_internal(mini_type_get_underlying_type(t), align, 1);
+}
+
+int mini_type_stack_size_full(VexaType* t, uint32_t* align, int pinvoke) {
+  if (pinvoke)
+    return vexa_type_native_stack_size(t, align);
+  int managed_align = 0;
+  int size = mini_type_stack_size(t, align ? &managed_align : nullptr);
+  if (align)
+    *align = (uint32_t)managed_align;
+  return size;
 }
 
 VexaType* mini_type_get_underlying_type(VexaType* type) {

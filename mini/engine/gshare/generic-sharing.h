@@ -48,8 +48,17 @@ VexaType* mini_get_shared_gparam(VexaType* t, VexaType* constraint);
 // for any other parameter).
 VexaGenericParam* mini_shared_gparam_parent(VexaGenericParam* param);
 
+// The method of `klass` that corresponds to `method`'s definition (an
+// inflated method's method instantiation kept); null when the class has
+// none or on an error.
+VexaMethod* vexa_class_get_method_generic(VexaClass* klass, VexaMethod* method, VexaError* error);
+
 // Type questions about possibly shared types.
 VexaType* mini_type_get_underlying_type(VexaType* type);
+// The size a value of the type takes on the managed stack, with its
+// alignment; `pinvoke` asks for its native size instead.
+int mini_type_stack_size(VexaType* t, int* align);
+int mini_type_stack_size_full(VexaType* t, uint32_t* align, int pinvoke);
 int mini_type_is_reference(VexaType* type);
 int mini_type_is_vtype(VexaType* type);
 int mini_is_gsharedvt_type(VexaType* type);

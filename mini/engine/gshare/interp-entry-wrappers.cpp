@@ -40,7 +40,7 @@ struct GsharedLock {
 uint32_t sig_hash(const void* key) { return vexa_signature_hash((VexaMethodSignature*)key); }
 // Two signatures that differ only in being a platform invoke get wrappers of
 // their own: the platform-invoke one keeps native struct layouts and no LMF.
-bool sig_equal_pinvoke(const void* a, const void* b) {
+bool signature_equal_pinvoke(const void* a, const void* b) {
   auto* x = (VexaMethodSignature*)a;
   auto* y = (VexaMethodSignature*)b;
   return vexa_metadata_signature_equal(x, y) && x->pinvoke == y->pinvoke;
@@ -297,7 +297,7 @@ VexaMethod* mini_get_interp_in_wrapper(VexaMethodSignature* sig) {
   {
     GsharedLock lock;
     if (!interp_in_cache)
-      interp_in_cache = vexaeg_g_hash_table_new(sig_hash, sig_equal_pinvoke);
+      interp_in_cache = vexaeg_g_hash_table_new(sig_hash, signature_equal_pinvoke);
     if (auto* found = (VexaMethod*)vexaeg_g_hash_table_lookup(interp_in_cache, normalized)) {
       vexaeg_g_free(normalized);
       return found;

@@ -555,7 +555,7 @@ VexaRgctxInfoTemplate** template_list(VexaRgctxTemplate* t, int type_argc) {
   return type_argc <= t->method_template_count ? &t->method_templates[type_argc - 1] : nullptr;
 }
 
-VexaRgctxInfoTemplate* template_entry(VexaClass* klass, int type_argc, uint32_t slot) {
+VexaRgctxInfoTemplate* class_get_rgctx_template_oti(VexaClass* klass, int type_argc, uint32_t slot) {
   vexa_assert_text(type_argc >= 0, "type_argc >= 0");
   VexaRgctxTemplate* t = vexa_class_get_runtime_generic_context_template(definition_of(klass));
   vexa_loader_lock();
@@ -586,7 +586,7 @@ void* fill_runtime_generic_context(VexaClass* klass, void** first, uint32_t slot
   if ((int32_t)slot > max_slot)
     max_slot = (int32_t)slot;
 
-  VexaRgctxInfoTemplate* oti = template_entry(klass, method_inst ? (int)method_inst->type_argc : 0, slot);
+  VexaRgctxInfoTemplate* oti = class_get_rgctx_template_oti(klass, method_inst ? (int)method_inst->type_argc : 0, slot);
   VexaGenericContext context{is_ginst(klass) ? vexa_class_try_get_generic_class(klass)->context.class_inst : nullptr,
                              method_inst};
   void* value = instantiate_info(mm, oti, &context, klass, error);

@@ -174,6 +174,43 @@
   }
 }
 
+// Boxing of a struct over the class's type parameter: shared by reference
+// instantiations, each with its own class from the generic context.
+.class public auto ansi beforefieldinit 'StructOps`1'<T> extends [System.Private.CoreLib]System.Object {
+  .method public hidebysig static object Box(valuetype 'Pair`1'<!T> v) cil managed {
+    ldarg.0
+    box valuetype 'Pair`1'<!T>
+    ret
+  }
+  .method public hidebysig static valuetype 'Pair`1'<!T> Unbox(object o) cil managed {
+    ldarg.0
+    unbox.any valuetype 'Pair`1'<!T>
+    ret
+  }
+  .method public hidebysig static !T Second(object o) cil managed {
+    ldarg.0
+    unbox valuetype 'Pair`1'<!T>
+    ldfld !0 valuetype 'Pair`1'<!T>::second
+    ret
+  }
+  .method public hidebysig static object BoxNullable(valuetype [System.Private.CoreLib]System.Nullable`1<valuetype 'Pair`1'<!T>> v) cil managed {
+    ldarg.0
+    box valuetype [System.Private.CoreLib]System.Nullable`1<valuetype 'Pair`1'<!T>>
+    ret
+  }
+  .method public hidebysig static valuetype [System.Private.CoreLib]System.Nullable`1<valuetype 'Pair`1'<!T>> UnboxNullable(object o) cil managed {
+    ldarg.0
+    unbox.any valuetype [System.Private.CoreLib]System.Nullable`1<valuetype 'Pair`1'<!T>>
+    ret
+  }
+  .method public hidebysig static string Name(valuetype 'Pair`1'<!T> v) cil managed {
+    ldarga.s v
+    constrained. valuetype 'Pair`1'<!T>
+    callvirt instance string [System.Private.CoreLib]System.Object::ToString()
+    ret
+  }
+}
+
 // Synchronized methods of a generic class: an instance one (locks `this`)
 // and a static one (locks the instance's type object).
 .class public auto ansi beforefieldinit 'Locked`1'<T> extends [System.Private.CoreLib]System.Object {

@@ -203,6 +203,62 @@ TEST(GenericSharing, UnderlyingTypesOfSharedCode) {
   EXPECT_FALSE(mini_is_gsharedvt_type(t_ref));
 }
 
+// The stack size of a shared type parameter is that of what it stands for:
+// a reference for T_REF, the whole struct for a parameter shared over a
+// generic struct (partial sharing).
+TEST(GenericSharing, StackSizesOfSharedParameters) {
+  PartialSharing partial;
+  VexaClass* holder = fixture_class("Holder`1");
+  VexaType* t_ref = first_class_arg(shared_of(method_of(instance(holder, {string_type()}), "Get", 0)));
+  VexaClass* pair_of_string = instance(fixture_class("Pair`1"), {string_type()});
+  VexaType* t_inst = first_class_arg(shared_of(method_of(instance(holder, {&pair_of_string->byval_arg}), "Get", 0)));
+  ASSERT_STREQ(t_inst->data.generic_param->name, "T_INST");
+  struct Row {
+    const char* what;
+    VexaType* type;
+    int size;
+  } rows[] = {{"T_REF", t_ref, 8}, {"T_INST over Pair<string>", t_inst, 16}, {"ref int", &vexa_defaults.int32_class->this_arg, 8}};
+  for (const Row& row : rows) {
+    int align = 0;
+    EXPECT_EQ(mini_type_stack_size(row.type, &align), row.size) << row.what;
+    EXPECT_EQ(align, 8) << row.what;
+    uint32_t full_align = 0;
+    EXPECT_EQ(mini_type_stack_size_full(row.type, &full_align, 0), row.size) << row.what;
+    EXPECT_EQ(full_align, 8u) << row.what;
+  }
+}
+
+// The method of a class that corresponds to another method's definition:
+// across instances of a generic class, from a definition to itself, with a
+// generic method's own instantiation kept; none for a class without it.
+TEST(GenericSharing, ClassMethodOfAnotherInstantiation) {
+  host_runtime::ManagedScope managed;
+  VexaClass* holder = fixture_class("Holder`1");
+  VexaMethod* get = method_of(holder, "Get", 0);
+  VexaClass* over_int = instance(holder, {int_type()});
+  VexaError error;
+  VexaMethod* m = vexa_class_get_method_generic(over_int, method_of(instance(holder, {string_type()}), "Get", 0), &error);
+  ASSERT_TRUE(is_ok(&error));
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->klass, over_int);
+  EXPECT_EQ(reinterpret_cast<VexaMethodInflated*>(m)->declaring, get);
+  EXPECT_EQ(vexa_class_get_method_generic(holder, get, &error), get);
+
+  VexaClass* lazy = fixture_class("LazyOwn`1");
+  VexaMethod* pick_of_string = method_instance(method_of(instance(lazy, {string_type()}), "Pick", 1), {int_type()});
+  VexaClass* lazy_of_object = instance(lazy, {object_type()});
+  VexaMethod* pick = vexa_class_get_method_generic(lazy_of_object, pick_of_string, &error);
+  ASSERT_TRUE(is_ok(&error));
+  ASSERT_NE(pick, nullptr);
+  EXPECT_EQ(pick->klass, lazy_of_object);
+  VexaGenericContext* context = vexa_method_get_context(pick);
+  ASSERT_NE(context->method_inst, nullptr);
+  EXPECT_EQ(context->method_inst->type_argv[0]->type, VEXA_TYPE_I4);
+  EXPECT_EQ(context->class_inst->type_argv[0]->type, VEXA_TYPE_OBJECT);
+
+  EXPECT_EQ(vexa_class_get_method_generic(fixture_class("Closed"), get, &error), nullptr);
+}
+
 // The compile driver shares a value-type instantiation only with partial
 // sharing on; otherwise the instantiation gets a body of its own.
 TEST(GenericSharing, CompileDriverSharesPrimitiveInstantiationsOnlyWithPartialSharing) {
@@ -257,6 +313,38 @@ TEST(GenericSharing, ValueOperationsOfPrimitiveParametersCompileShared) {
   for (const Row& row : args) {
     for (auto [name, params] : methods) {
       VexaMethod* m = method_of(instance(ops, {row.arg}), name, params);
+      VexaError error;
+      error_init(&error);
+      void* code = vexa_jit_compile_method(m, &error);
+      ASSERT_TRUE(is_ok(&error)) << row.what << " " << name << ": " << vexa_error_get_message(&error);
+      VexaJitInfo* ji = mini_jit_info_table_find_ext(code, true);
+      ASSERT_NE(ji, nullptr) << row.what << " " << name;
+      EXPECT_EQ(vexa_jit_info_get_method(ji), row.shared ? shared_of(m) : m) << row.what << " " << name;
+    }
+  }
+}
+
+// A struct over T in code shared by reference types is boxed, unboxed and
+// called through constrained. with its class from the context (a Nullable
+// over it through the Nullable's own methods): every method compiles to the
+// shared body, which without the context's class fell back to a body per
+// instantiation. Over a value type each instantiation keeps its own body.
+TEST(GenericSharing, BoxingOfStructsOverSharedParametersCompilesShared) {
+  host_runtime::ManagedScope managed;
+  VexaClass* ops = fixture_class("StructOps`1");
+  struct Row {
+    const char* what;
+    VexaType* arg;
+    bool shared;
+  } args[] = {
+      {"string", string_type(), true},
+      {"object", object_type(), true},
+      {"int", int_type(), false},
+  };
+  const char* methods[] = {"Box", "Unbox", "Second", "BoxNullable", "UnboxNullable", "Name"};
+  for (const Row& row : args) {
+    for (const char* name : methods) {
+      VexaMethod* m = method_of(instance(ops, {row.arg}), name, 1);
       VexaError error;
       error_init(&error);
       void* code = vexa_jit_compile_method(m, &error);

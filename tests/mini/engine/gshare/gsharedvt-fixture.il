@@ -201,6 +201,42 @@
   }
   // ldstr: not translated in gsharedvt code, so compiled per instantiation.
   .method public hidebysig static string Named<T>(!!T x) cil managed { ldstr "x" ret }
+  // A type's token: gsharedvt code has no form for it.
+  .method public hidebysig static valuetype [System.Private.CoreLib]System.RuntimeTypeHandle Token<T>(!!T x) cil managed {
+    ldtoken !!T
+    ret
+  }
+  // throw, rethrow, leave, endfinally and endfilter around a value of T.
+  .method public hidebysig static string Guarded<T>(!!T x) cil managed {
+    .locals init (string r, !!T copy)
+    .try {
+      .try {
+        .try {
+          ldarg.0
+          stloc.1
+          ldstr "thrown"
+          newobj instance void [System.Private.CoreLib]System.InvalidOperationException::.ctor(string)
+          throw
+        } catch [System.Private.CoreLib]System.InvalidOperationException {
+          pop
+          rethrow
+        }
+      } finally {
+        endfinally
+      }
+    } filter {
+      pop
+      ldc.i4.1
+      endfilter
+    } {
+      callvirt instance string [System.Private.CoreLib]System.Exception::get_Message()
+      stloc.0
+      leave.s DONE
+    }
+  DONE:
+    ldloc.0
+    ret
+  }
   // Array elements, object loads and copies and sizes of T.
   .method public hidebysig static !!T At<T>(!!T[] a, int32 i) cil managed { ldarg.0 ldarg.1 ldelem !!T ret }
   .method public hidebysig static void SetFirst<T>(!!T[] a, !!T x) cil managed { ldarg.0 ldc.i4.0 ldarg.1 stelem !!T ret }

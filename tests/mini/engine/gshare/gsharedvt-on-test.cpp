@@ -147,8 +147,8 @@ TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
       {"Seven<Small8> (arguments on the stack)", gen_method("Seven", 7, small8_type()), on, true,
        mini_method_to_shared(gen_method("Seven", 7, small8_type()))},
       {"Id<int> without the optimisation", id_of(int_type()), off, false, id_of(int_type())},
-      {"Named<int>: ldstr falls back to the instantiation", gen_method("Named", 1, int_type()), on, false,
-       gen_method("Named", 1, int_type())},
+      {"Token<int>: ldtoken falls back to the instantiation", gen_method("Token", 1, int_type()), on, false,
+       gen_method("Token", 1, int_type())},
       {"Id<string> keeps reference sharing", id_of(string_type()), on, false, mini_method_to_shared(id_of(string_type()))},
   };
   for (const Row& row : rows) {
@@ -167,7 +167,8 @@ TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
 // sizeof, newobj (of classes and structs), callvirt, box, unbox, unbox.any,
 // constrained. calls (static members with and without T, ValueType's and a
 // struct's own methods too), constrained. ldftn, virtual, interface and generic
-// virtual calls over T, calli with and beside T, and ldind/stind: gsharedvt
+// virtual calls over T, calli with and beside T, ldind/stind, ldstr and the
+// exception opcodes: gsharedvt
 // code translates them (the driver compiles the gsharedvt form; a refused
 // opcode would compile the instantiation instead).
 TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
@@ -210,6 +211,8 @@ TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
       {"calli taking and returning T", gen_method("CallPointerWithT", 2, int_type())},
       {"interface call taking and returning T", gen_method("Combined", 2, small8_type())},
       {"generic virtual call taking and returning T", gen_method("Passed", 2, int_type())},
+      {"ldstr", gen_method("Named", 1, small8_type())},
+      {"throw, rethrow, leave, endfinally, endfilter", gen_method("Guarded", 1, int_type())},
   };
   for (const Row& row : rows) {
     VexaCompile* cfg = mini_method_compile(row.method, on, VEXA_JIT_FLAG_DISCARD_RESULTS, 0, -1);
