@@ -234,7 +234,7 @@ uint8_t* array_element(VexaArray* array, const uint8_t* indexes, int rank, Inter
 // A new array from the 32-bit slots of newobj's arguments: one length per
 // level of a jagged vector when there are more than the rank, lower bound
 // and length pairs when there are twice the rank, else the lengths.
-VexaArray* create_array(VexaClass* klass, const uint8_t* slots, int count, VexaError* error) {
+VexaArray* ves_array_create(VexaClass* klass, int count, const uint8_t* slots, VexaError* error) {
   uintptr_t lengths[64];
   intptr_t lower_bounds[32];
   auto slot = [&](int i) {
@@ -1384,25 +1384,14 @@ void Run::exec(InterpFrame* frame) {
         break;
       }
       // A virtual tail call: the override for the class of `this` takes over
-      // the frame; a value type's gets the boxed value's address as `this`.
+      // the frame, interpreted even when calls would reach it as compiled
+      // code; a value type's gets the boxed value's address as `this`.
       case VINT_TAILCALL_VIRT: {
         auto* obj = LOC(VexaObject*, ip[1]);
         if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
         auto* declared = static_cast<InterpMethod*>(__atomic_load_n(&frame->imethod->data_items[ip[2]], __ATOMIC_RELAXED));
         InterpMethod* target = get_virtual_method_fast(declared, obj->vtable, static_cast<int16_t>(ip[4]), &error);
         if (!target) RAISE_ERROR();
-        if (runs_compiled(target)) {
-          // Compiled code cannot take this frame over: it is called, and its
-          // result is this frame's. To a profiler it is still the tail call
-          // the method made.
-          raise_tail_call(frame->imethod, target);
-          frame->ip = ip + 5;
-          do_jit_call(context_, frame->retval, reinterpret_cast<stackval*>(locals + ip[1]), frame, target, &error);
-          if (!is_ok(&error)) RAISE_ERROR();
-          frame->ip = nullptr;
-          frame_data_allocator_pop(&context_->data_stack, frame);
-          goto do_return;
-        }
         if (m_class_is_valuetype(target->method->klass))
           SET(uint8_t*, ip[1], reinterpret_cast<uint8_t*>(obj) + VEXA_OBJECT_HEADER_SIZE);
         if (!tail_call(target, ip[1], ip[3])) goto resume;
@@ -1627,7 +1616,7 @@ void Run::exec(InterpFrame* frame) {
       }
       case VINT_NEWOBJ_ARRAY: {
         auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]);
-        VexaArray* array = create_array(klass, locals + ip[2], ip[4], &error);
+        VexaArray* array = ves_array_create(klass, ip[4], locals + ip[2], &error);
         if (!array) RAISE_ERROR();
         SET(VexaArray*, D, array);
         ip += 5;

@@ -47,6 +47,8 @@ typedef struct {
   int32_t emitted_instructions;
   int32_t inlined_methods;
   int32_t inline_failures;
+  // Bytes of the encoded sequence-point tables; read here, not registered.
+  int32_t seq_points_size;
 } VexaInterpStats;
 extern VexaInterpStats vexa_interp_stats;
 

@@ -321,10 +321,12 @@ bool Translator::interp_transform_call(Reader& r, bool is_virtual) {
   int dreg = push_call_result(tsig);
   int frame = call_frame_var(td_, dreg, base);
   if (through_delegate) return delegate_invoke(tsig, dreg, frame, arg_list);
-  if (!compiled && after_tail_ && tail_call_fits(target)) {
+  if (after_tail_ && tail_call_fits(target)) {
     // The callee (for a virtual call, the override for the class of
     // `this`) takes over this frame: its arguments move to the frame's
-    // start. The `ret` after the call is never reached.
+    // start. The `ret` after the call is never reached. A callee that
+    // would otherwise run as compiled code is interpreted here, so that a
+    // chain of tail calls never grows the stack.
     InterpIrInst* ins = interp_add_ins(td_, dispatch ? VINT_TAILCALL_VIRT : VINT_TAILCALL);
     ins->sregs[0] = frame;
     ins->info.call_info = arg_list;
@@ -431,8 +433,10 @@ bool Translator::jmp(Reader& r) {
   uint32_t iflags = 0;
   uint32_t mflags = vexa_method_get_flags(target, &iflags);
   if (is_open_method(target) || (mflags & (VEXA_METHOD_ATTR_PINVOKE_IMPL | VEXA_METHOD_ATTR_ABSTRACT)) ||
-      (iflags & 0x1003) || vexa_interp_jit_call_supported(target, tsig) || tsig->call_convention == VEXA_CALL_VARARG)
+      (iflags & 0x1003) || tsig->call_convention == VEXA_CALL_VARARG)
     return not_yet("jmp to a method without interpreter code");
+  // A target that calls would reach as compiled code is interpreted in
+  // this frame as well: compiled code cannot take an interpreter frame over.
   InterpIrInst* ins = interp_add_ins(td_, VINT_JMP);
   ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
   falls_through_ = false;
@@ -813,6 +817,19 @@ VexaMethod* Translator::method_of_token(uint32_t token) {
   if (target && generic && vexa_class_is_open_constructed_type(m_class_get_byval_arg(target->klass)))
     target = vexa_class_inflate_generic_method_checked(target, generic, error_);
   if (!target && is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid method token");
+  // Every method the interpreter runs is closed, so a token that still
+  // names type parameters (a generic method without its instantiation, or a
+  // method of an uninstantiated generic type) is bad code, refused as
+  // compiled code refuses it.
+  if (target && is_open_method(target)) {
+    char* caller = vexa_method_full_name(td_->method, true);
+    char* callee = vexa_method_full_name(target, true);
+    vexa_error_set_invalid_program(error_, "Invalid IL code in %s: IL_%04x: %s is not fully instantiated\n", caller,
+                                   td_->current_il_offset, callee);
+    vexaeg_g_free(callee);
+    vexaeg_g_free(caller);
+    return nullptr;
+  }
   return target;
 }
 

@@ -135,7 +135,8 @@ void add_stats(const VexaInterpStats& counted) {
                      &VexaInterpStats::added_pop_count, &VexaInterpStats::constant_folds,
                      &VexaInterpStats::ldlocas_removed, &VexaInterpStats::super_instructions,
                      &VexaInterpStats::killed_instructions, &VexaInterpStats::emitted_instructions,
-                     &VexaInterpStats::inlined_methods, &VexaInterpStats::inline_failures})
+                     &VexaInterpStats::inlined_methods, &VexaInterpStats::inline_failures,
+                     &VexaInterpStats::seq_points_size})
     if (counted.*field) interp_stat_add(&(s.*field), counted.*field);
 }
 

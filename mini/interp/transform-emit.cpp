@@ -372,6 +372,7 @@ VexaSeqPointInfo* seq_point_table(TransformContext* td, std::vector<VexaSeqPoint
   VexaSeqPointInfo* info = vexa_seq_point_info_new(static_cast<int>(array->len), true,
                                                    reinterpret_cast<const uint8_t*>(array->data), debugger, &size);
   vexaeg_g_byte_array_free(array, true);
+  td->stats.seq_points_size += size;
   auto* table = static_cast<VexaSeqPointInfo*>(interp_alloc_method_data(td, static_cast<size_t>(size)));
   memcpy(table, info, static_cast<size_t>(size));
   vexa_seq_point_info_free(info);

@@ -54,7 +54,7 @@ class Propagation {
       touched_.push_back(v);
   }
   void forget_block();
-  void use_source(int* source, bool in_place);
+  void cprop_sreg(int* source, bool in_place);
   void use_sources(InterpIrInst* ins);
   void define(InterpIrInst* ins);
   void record_value(InterpIrInst* ins);
@@ -96,7 +96,7 @@ void Propagation::forget_block() {
   touched_.clear();
 }
 
-void Propagation::use_source(int* source, bool in_place) {
+void Propagation::cprop_sreg(int* source, bool in_place) {
   int s = *source;
   if (s < 0) return;
   VarState& st = state_[s];
@@ -117,11 +117,11 @@ void Propagation::use_sources(InterpIrInst* ins) {
   // A call's listed arguments, then its other sources (an indirect call's
   // function pointer); the argument area's marker is skipped.
   if (vint::has_call_args(ins))
-    for (int* arg = ins->info.call_info->call_args; *arg != -1; arg++) use_source(arg, false);
+    for (int* arg = ins->info.call_info->call_args; *arg != -1; arg++) cprop_sreg(arg, false);
   int n = vint::source_count(ins);
   // The Marvin step updates its two variables in place: they are not copies.
   bool in_place = ins->opcode == VINT_INTRINS_MARVIN_BLOCK;
-  for (int i = 0; i < n; i++) use_source(&ins->sregs[i], in_place);
+  for (int i = 0; i < n; i++) cprop_sreg(&ins->sregs[i], in_place);
 }
 
 void Propagation::define(InterpIrInst* ins) {

@@ -36,7 +36,7 @@ class Fuser {
   }
   // The constant that `v` holds, when its definition is a constant load in
   // [lo, hi] that only this use reads.
-  bool immediate(int v, int64_t lo, int64_t hi, int64_t* value, bool* is_i8) const {
+  bool get_sreg_imm(int v, int64_t lo, int64_t hi, int64_t* value, bool* is_i8) const {
     InterpIrInst* def = single_def(v);
     return def && vint::constant_value(def, value, is_i8) && *value >= lo && *value <= hi;
   }
@@ -205,7 +205,7 @@ bool Fuser::fuse_polling(InterpIrInst* ins) {
     if (kind > 1) return false;
     int64_t value = 0;
     bool is_i8 = false;
-    if (immediate(ins->sregs[1], INT16_MIN, INT16_MAX, &value, &is_i8)) {
+    if (get_sreg_imm(ins->sregs[1], INT16_MIN, INT16_MAX, &value, &is_i8)) {
       drop_def(ins->sregs[1]);
       ins->opcode = static_cast<uint16_t>(VINT_BEQ_I4_IMM_SP + 2 * relation + kind);
       ins->sregs[1] = -1;
@@ -231,7 +231,7 @@ bool Fuser::fuse_shift_and(InterpIrInst* ins) {
   if (!def || def->opcode != VINT_AND_I4 || !unchanged_between(def, ins)) return false;
   int64_t mask = 0;
   bool is_i8 = false;
-  if (!immediate(def->sregs[1], 0, 63, &mask, &is_i8) || mask != (ins->opcode == VINT_SHL_I4 ? 31 : 63)) return false;
+  if (!get_sreg_imm(def->sregs[1], 0, 63, &mask, &is_i8) || mask != (ins->opcode == VINT_SHL_I4 ? 31 : 63)) return false;
   drop_def(def->sregs[1]);
   ins->opcode = static_cast<uint16_t>(ins->opcode == VINT_SHL_I4 ? VINT_SHL_I4_AND : VINT_SHL_I8_AND);
   ins->sregs[1] = def->sregs[0];
@@ -246,7 +246,7 @@ bool Fuser::fuse(InterpIrInst* ins) {
   bool is_i8 = false;
   switch (op) {
     case VINT_RET:
-      if (!immediate(ins->sregs[0], INT16_MIN, INT16_MAX, &value, &is_i8)) return false;
+      if (!get_sreg_imm(ins->sregs[0], INT16_MIN, INT16_MAX, &value, &is_i8)) return false;
       drop_def(ins->sregs[0]);
       ins->opcode = static_cast<uint16_t>(is_i8 ? VINT_RET_I8_IMM : VINT_RET_I4_IMM);
       ins->sregs[0] = -1;
@@ -268,8 +268,8 @@ bool Fuser::fuse(InterpIrInst* ins) {
       bool sub = op == VINT_SUB_I4 || op == VINT_SUB_I8;
       bool commutes = op == VINT_ADD_I4 || op == VINT_ADD_I8 || op == VINT_MUL_I4 || op == VINT_MUL_I8;
       int which = 1;
-      if (!immediate(ins->sregs[1], sub ? INT16_MIN + 1 : INT16_MIN, INT16_MAX, &value, &is_i8)) {
-        if (!commutes || !immediate(ins->sregs[0], INT16_MIN, INT16_MAX, &value, &is_i8)) return false;
+      if (!get_sreg_imm(ins->sregs[1], sub ? INT16_MIN + 1 : INT16_MIN, INT16_MAX, &value, &is_i8)) {
+        if (!commutes || !get_sreg_imm(ins->sregs[0], INT16_MIN, INT16_MAX, &value, &is_i8)) return false;
         which = 0;
       }
       int other = ins->sregs[1 - which];

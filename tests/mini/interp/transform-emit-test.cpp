@@ -1,7 +1,8 @@
 // Code emission over hand-built IR: branches whose displacement does not fit
 // 16 bits take the long form (forward ones through a relocation, backward
-// ones at once), and a frame that needs operand offsets beyond 16 bits is
-// refused instead of being encoded with truncated offsets.
+// ones at once), a frame that needs operand offsets beyond 16 bits is
+// refused instead of being encoded with truncated offsets, and a method's
+// sequence-point table counts in the transform's statistics.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -9,6 +10,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/types/method.h"
+#include "mini/base/jit-info.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/transform-emit.h"
 #include "support/test-types.h"
@@ -98,6 +100,34 @@ TEST(TransformEmit, FrameBeyondSixteenBitOffsetsIsRefused) {
   EXPECT_FALSE(interp_emit_code(&c.td, &c.imethod, &error));
   EXPECT_EQ(error.error_code, VEXA_ERROR_INVALID_PROGRAM);
   vexa_error_cleanup(&error);
+}
+
+// The encoded size of a method's sequence-point table is counted in the
+// attempt's statistics; a method emitted without points adds nothing.
+TEST(TransformEmit, SequencePointTablesAreCounted) {
+  for (bool with_points : {true, false}) {
+    SCOPED_TRACE(with_points);
+    Context c;
+    c.td.gen_seq_points = with_points;
+    c.block();
+    for (int il : {0, 2}) {
+      interp_add_ins(&c.td, VINT_IL_SEQ_POINT)->il_offset = il;
+      interp_add_ins(&c.td, VINT_SAFEPOINT);
+    }
+    interp_add_ins(&c.td, VINT_RET_VOID);
+    VexaError error;
+    error_init(&error);
+    ASSERT_TRUE(interp_emit_code(&c.td, &c.imethod, &error));
+    int32_t added = c.td.stats.seq_points_size;
+    if (with_points) {
+      ASSERT_NE(c.imethod.jinfo->seq_points, nullptr);
+      EXPECT_GT(added, 0);
+      free(c.imethod.jinfo->seq_points);
+    } else {
+      EXPECT_EQ(c.imethod.jinfo->seq_points, nullptr);
+      EXPECT_EQ(added, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -294,8 +294,8 @@
       add
       ret
     }
-    // The same through a tail call: the compiled override is called and its
-    // result returned, the interpreted one takes the frame over.
+    // The same through a tail call: either override takes the frame over,
+    // the one calls would reach as compiled code interpreted there.
     .method public static int32 TailKind(class C.Compiled c) cil managed {
       ldarg.0
       tail. callvirt instance int32 C.Compiled::Kind()

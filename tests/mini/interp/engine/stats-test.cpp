@@ -1,8 +1,9 @@
 // The interpreter's statistics as the transform keeps them: every published
 // transform counts a method (for the interpreter and for the runtime's
 // method counts) and its emitted instructions; the optimisation passes
-// count what they fold, propagate, remove and fuse, and inlining counts
-// bodies taken and bodies given up.
+// count what they fold, propagate, remove and fuse, inlining counts
+// bodies taken and bodies given up, and the method's sequence-point table
+// counts its encoded size.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,7 +18,16 @@ namespace {
 
 // What the optimised transform of `method` must have counted beyond the
 // method and its code.
-enum Counted { kConstantFold, kCopyPropagation, kLdlocaRemoved, kKilled, kSuperInstruction, kInlined, kInlineFailure };
+enum Counted {
+  kConstantFold,
+  kCopyPropagation,
+  kLdlocaRemoved,
+  kKilled,
+  kSuperInstruction,
+  kInlined,
+  kInlineFailure,
+  kSeqPointsSize
+};
 
 struct Case {
   const char* fixture;
@@ -36,6 +46,7 @@ int32_t counted_value(const VexaInterpStats& s, Counted counted) {
     case kSuperInstruction: return s.super_instructions;
     case kInlined: return s.inlined_methods;
     case kInlineFailure: return s.inline_failures;
+    case kSeqPointsSize: return s.seq_points_size;
   }
   return 0;
 }
@@ -61,6 +72,7 @@ TEST(InterpStats, OptimisedTransformsBumpTheCounters) {
       {INTERP_OPT_FIXTURE, "O", "Passes", "DivUnBy8", kSuperInstruction},
       {INTERP_INLINE_RULES_FIXTURE, "R", "Rules", "CallsChecked", kInlined},
       {INTERP_INLINE_RULES_FIXTURE, "R", "Rules", "CallsTwoCalls", kInlineFailure},
+      {INTERP_OPT_FIXTURE, "O", "Passes", "CopyProp", kSeqPointsSize},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);

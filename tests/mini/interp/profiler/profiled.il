@@ -60,7 +60,7 @@
     pop
     ret
   }
-  // A virtual tail call of compiled code.
+  // A virtual tail call of a method that calls reach as compiled code.
   .method public hidebysig static int64 TailVirt(class Prof.Jitted j, int64 n) cil managed noinlining {
     ldarg.0
     ldarg.1
