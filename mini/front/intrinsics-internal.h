@@ -48,7 +48,7 @@ VexaInst* emit_math_folding(IntrinsicCall& c);
 VexaInst* vexa_emit_simd_intrinsics(IntrinsicCall& c);
 // The x86 instruction-set classes: IsSupported, LeadingZeroCount, PopCount (simd-x86.cpp).
 bool is_x86_isa_class(VexaClass* k);
-VexaInst* emit_x86_intrinsic(IntrinsicCall& c);
+VexaInst* emit_x86_intrinsics(IntrinsicCall& c);
 
 // JitHelpers' enum comparisons and inlining switch (intrinsics-enum-helpers.cpp).
 VexaInst* emit_jit_helpers_intrinsic(IntrinsicCall& c);

@@ -1022,7 +1022,9 @@ VexaInst* vector64_halves(IntrinsicCall& c, VexaClass* ret_class) {
   return nullptr;
 }
 
-VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
+// Vector128's static operations (and, by name and shape, the operators of
+// Vector128<T> and Vector<T> and the static class Vector's operations).
+VexaInst* emit_sri_vector(IntrinsicCall& c, Elem e) {
   VexaMethodSignature* sig = c.fsig;
   const char* name = c.cmethod->name;
   VexaClass* ret_class = vector_element(sig->ret) != Elem::none ? vexa_class_from_vexa_type_internal(sig->ret) : nullptr;
@@ -1244,13 +1246,13 @@ VexaInst* numerics_vector_array_member(IntrinsicCall& c, VexaClass* k, Elem e) {
 // System.Numerics.Vector<T> and the static class Vector: the lane count and
 // IsSupported as constants, IsHardwareAccelerated true, and every operation
 // as the Vector128<T> operation of the same name and shape.
-VexaInst* numerics_vector_operation(IntrinsicCall& c, VexaClass* def, VexaClass* k) {
+VexaInst* emit_numerics_vector(IntrinsicCall& c, VexaClass* def, VexaClass* k) {
   const char* name = c.cmethod->name;
   if (!strcmp(def->name, "Vector")) {
     if (!strcmp(name, "get_IsHardwareAccelerated"))
       return int_constant(c.s, 1);
     Elem e = call_element(c);
-    return e == Elem::none ? nullptr : vector128_operation(c, e);
+    return e == Elem::none ? nullptr : emit_sri_vector(c, e);
   }
   Elem e = vector_element(&k->byval_arg);
   if (e == Elem::none)
@@ -1268,11 +1270,38 @@ VexaInst* numerics_vector_operation(IntrinsicCall& c, VexaClass* def, VexaClass*
   }
   if (VexaInst* r = numerics_vector_array_member(c, k, e))
     return r;
-  return vector128_operation(c, e);
+  return emit_sri_vector(c, e);
 }
 
 bool in_numerics_namespace(VexaClass* k) {
   return k->image == vexa_defaults.corlib && k->name_space && !strcmp(k->name_space, "System.Numerics");
+}
+
+// Vector128<T>'s members: the lane count and IsSupported as constants, the
+// rest as the Vector128 operation of the same name and shape.
+VexaInst* emit_vector64_vector128_t(IntrinsicCall& c, VexaClass* k) {
+  Elem lanes = vector_element(&k->byval_arg);
+  if (VexaInst* r = lanes != Elem::none ? lane_constant(c, lanes) : nullptr)
+    return r;
+  Elem e = call_element(c);
+  return e == Elem::none ? nullptr : emit_sri_vector(c, e);
+}
+
+// The classes this target expands besides Vector128 and Vector128<T>: the
+// x86 instruction-set classes, Vector256<T>'s constants, and System.Numerics'
+// Vector and Vector<T>.
+VexaInst* emit_amd64_intrinsics(IntrinsicCall& c, VexaClass* def, VexaClass* k) {
+  if (is_x86_isa_class(k))
+    return emit_x86_intrinsics(c);
+  if (in_intrinsics_namespace(k) && def != k && !strcmp(def->name, "Vector256`1")) {
+    // 32 bytes of lanes: only the lane count and IsSupported are constants
+    // (no 256-bit instruction is emitted).
+    Elem lanes = element_of(vexa_class_try_get_generic_class(k)->context.class_inst->type_argv[0]);
+    return lanes != Elem::none ? lane_constant(c, lanes, 32) : nullptr;
+  }
+  if (in_numerics_namespace(k) && (!strcmp(def->name, "Vector") || is_numerics_vector(def)))
+    return emit_numerics_vector(c, def, k);
+  return nullptr;
 }
 
 }  // namespace
@@ -1281,33 +1310,17 @@ VexaInst* vexa_emit_simd_intrinsics(IntrinsicCall& c) {
   VexaClass* k = c.cmethod->klass;
   if (!(c.s.cfg->opt & VEXA_OPT_SIMD))
     return nullptr;
-  if (is_x86_isa_class(k))
-    return emit_x86_intrinsic(c);
   bool generic_class = k->byval_arg.type == VEXA_TYPE_GENERICINST;
   VexaClass* def = generic_class ? vexa_class_try_get_generic_class(k)->container_class : k;
-  if (in_numerics_namespace(k))
-    return !strcmp(def->name, "Vector") || is_numerics_vector(def) ? numerics_vector_operation(c, def, k) : nullptr;
-  if (!in_intrinsics_namespace(k))
-    return nullptr;
-  if (!strcmp(def->name, "Vector128") && !strcmp(c.cmethod->name, "get_IsHardwareAccelerated"))
-    return int_constant(c.s, 1);
-  if (generic_class && !strcmp(def->name, "Vector256`1")) {
-    // 32 bytes of lanes: only the lane count and IsSupported are constants
-    // (no 256-bit instruction is emitted).
-    Elem lanes = element_of(vexa_class_try_get_generic_class(k)->context.class_inst->type_argv[0]);
-    return lanes != Elem::none ? lane_constant(c, lanes, 32) : nullptr;
+  if (in_intrinsics_namespace(k) && !strcmp(def->name, "Vector128") && !generic_class) {
+    if (!strcmp(c.cmethod->name, "get_IsHardwareAccelerated"))
+      return int_constant(c.s, 1);
+    Elem e = call_element(c);
+    return e == Elem::none ? nullptr : emit_sri_vector(c, e);
   }
-  if (strcmp(def->name, "Vector128") && !is_vector128(def))
-    return nullptr;
-  if (is_vector128(def)) {
-    Elem lanes = vector_element(&k->byval_arg);
-    if (VexaInst* r = lanes != Elem::none ? lane_constant(c, lanes) : nullptr)
-      return r;
-  }
-  Elem e = call_element(c);
-  if (e == Elem::none)
-    return nullptr;
-  return vector128_operation(c, e);
+  if (generic_class && is_vector128(def))
+    return emit_vector64_vector128_t(c, k);
+  return emit_amd64_intrinsics(c, def, k);
 }
 
 }  // namespace vexa_front

@@ -1,6 +1,6 @@
 // The x86 instruction-set classes (System.Runtime.Intrinsics.X86): IsSupported
 // becomes a constant at compile time, and the methods of the classes this
-// JIT emits become their instruction. Only Lzcnt and Popcnt (with their
+// JIT emits become their instruction (the registry below says which). Only Lzcnt and Popcnt (with their
 // nested X64 classes) are emitted: their IsSupported follows the processor's
 // LZCNT and POPCNT flags, and LeadingZeroCount and PopCount are single
 // instructions. Every other class answers false, so managed code takes its
@@ -30,19 +30,42 @@ uint32_t cpu_features(VexaCompile* cfg) {
   return vexa_arch_get_cpu_features();
 }
 
-struct Isa {
+// One instruction-set class: its name, the processor feature it needs (0:
+// none), and whether this JIT expands it. Only Lzcnt and Popcnt are; every
+// other class answers IsSupported false so managed code takes its portable
+// path.
+struct IsaClassEntry {
   const char* name;
   uint32_t feature;
+  bool jit_supported;
 };
 
-// The classes this JIT emits, with the feature each needs.
-constexpr Isa kEmitted[] = {{"Lzcnt", VEXA_CPU_X86_LZCNT}, {"Popcnt", VEXA_CPU_X86_POPCNT}};
+// The feature bits of the classes whose instructions the processor probe
+// never reports (so they never count as present), in the same numbering.
+constexpr uint32_t kPclmul = 0x8, kAes = 0x10, kAvx = 0x400, kAvx2 = 0x800, kFma = 0x1000, kBmi1 = 0x4000,
+                   kBmi2 = 0x8000;
 
-const Isa* emitted_isa(const char* name) {
-  for (const Isa& isa : kEmitted)
+// Sorted by name.
+constexpr IsaClassEntry supported_x86_intrinsics[] = {
+    {"Aes", kAes, false},      {"Avx", kAvx, false},
+    {"Avx2", kAvx2, false},    {"AvxVnni", 0, false},
+    {"Bmi1", kBmi1, false},    {"Bmi2", kBmi2, false},
+    {"Fma", kFma, false},      {"Lzcnt", VEXA_CPU_X86_LZCNT, true},
+    {"Pclmulqdq", kPclmul, false}, {"Popcnt", VEXA_CPU_X86_POPCNT, true},
+    {"Sse", VEXA_CPU_X86_SSE, false},      {"Sse2", VEXA_CPU_X86_SSE2, false},
+    {"Sse3", VEXA_CPU_X86_SSE3, false},    {"Sse41", VEXA_CPU_X86_SSE41, false},
+    {"Sse42", VEXA_CPU_X86_SSE42, false},  {"Ssse3", VEXA_CPU_X86_SSSE3, false},
+    {"X86Base", 0, false},                 {"X86Serialize", 0, false},
+};
+
+// Any class not in the registry (Avx512F ...): never supported.
+constexpr IsaClassEntry unsupported_intrin_group = {"", 0, false};
+
+const IsaClassEntry& isa_class_entry(const char* name) {
+  for (const IsaClassEntry& isa : supported_x86_intrinsics)
     if (!strcmp(isa.name, name))
-      return &isa;
-  return nullptr;
+      return isa;
+  return unsupported_intrin_group;
 }
 
 VexaInst* constant(State& s, int value) {
@@ -58,18 +81,21 @@ bool is_x86_isa_class(VexaClass* k) {
   return k->image == vexa_defaults.corlib && ns && !strcmp(ns, "System.Runtime.Intrinsics.X86");
 }
 
-VexaInst* emit_x86_intrinsic(IntrinsicCall& c) {
+VexaInst* emit_x86_intrinsics(IntrinsicCall& c) {
   VexaClass* k = c.cmethod->klass;
   // A nested X64 class is its enclosing class with 64-bit operands.
   bool wide = k->nested_in && !strcmp(k->name, "X64");
   const char* class_name = wide ? k->nested_in->name : k->name;
   if (!wide && k->nested_in)
     return nullptr;
-  const Isa* isa = emitted_isa(class_name);
+  const IsaClassEntry& isa = isa_class_entry(class_name);
   const char* name = c.cmethod->name;
-  bool supported = isa && (cpu_features(c.s.cfg) & isa->feature);
-  if (!strcmp(name, "get_IsSupported") && c.fsig->param_count == 0)
+  bool supported = isa.jit_supported && (!isa.feature || (cpu_features(c.s.cfg) & isa.feature));
+  if (!strcmp(name, "get_IsSupported") && c.fsig->param_count == 0) {
+    if (c.s.cfg->verbosity >= 2)
+      vexaeg_g_print("\t-> %s\n", supported ? "true" : " false");
     return constant(c.s, supported ? 1 : 0);
+  }
   if (!supported || c.fsig->param_count != 1 || c.fsig->hasthis)
     return nullptr;
   int want = wide ? VEXA_TYPE_U8 : VEXA_TYPE_U4;

@@ -1,5 +1,6 @@
 // Objects: creation (newobj), strings, boxes, unboxes and casts.
 #include "mini/interp/transform-cil-internal.h"
+#include "mini/interp/transform-simd.h"
 
 namespace vexa_interp_cil {
 
@@ -188,6 +189,7 @@ bool Translator::newobj(Reader& r) {
       td_->sp[-1].type != STACK_TYPE_I8)
     return invalid(), true;
   convert_args(csig, n);
+  if (interp_emit_simd_intrinsics(td_, ctor, csig, true)) return true;
   std::vector<InterpStackEntry> args(td_->sp - n, td_->sp);
   td_->sp -= n;
   bool is_vt = m_class_is_valuetype(klass);

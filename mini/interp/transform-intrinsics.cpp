@@ -334,7 +334,7 @@ extern "C" bool interp_handle_intrinsics(TransformContext* td, VexaMethod* targe
   const char* name = target->name;
   VexaMethodSignature* sig = vexa_method_signature(target);
   if (!sig || !csignature) return false;
-  if (interp_emit_simd_intrinsics(td, target, csignature)) return true;
+  if (interp_emit_simd_intrinsics(td, target, csignature, false)) return true;
   if (emit_expanded(td, target, ns, kname, name, sig)) return true;
   int op = -1;
   if (klass == vexa_defaults.string_class) {

@@ -1,5 +1,5 @@
-// Calls of the core library's Vector128, Vector128<T> and Vector4 that
-// become the interpreter's 128-bit vector opcodes: the arguments are popped
+// Calls of the core library's Vector128, Vector128<T>, Vector<T> and
+// Vector4 that become the interpreter's 128-bit vector opcodes: the arguments are popped
 // into the opcode's sources and the result (a vector, a lane, or an int32 for
 // the tests and the sign mask) is pushed; the constant properties become
 // constants, the As* casts copies, loads and stores the value-type moves.
@@ -8,7 +8,10 @@
 // without such a function stays a call.
 #include "mini/interp/transform-simd.h"
 
+#include <stdlib.h>
 #include <string.h>
+
+#include <iterator>
 
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
@@ -31,9 +34,18 @@ bool in_intrinsics_namespace(VexaClass* k) {
   return k && k->image == vexa_defaults.corlib && is(k->name_space, "System.Runtime.Intrinsics");
 }
 
+bool in_numerics_namespace(VexaClass* k) {
+  return k && k->image == vexa_defaults.corlib && is(k->name_space, "System.Numerics");
+}
+
+bool is_vector128_t(VexaClass* def) { return in_intrinsics_namespace(def) && is(def->name, "Vector128`1"); }
+// System.Numerics.Vector<T> is 16 bytes here: the same lanes as Vector128<T>.
+bool is_numerics_vector_t(VexaClass* def) { return in_numerics_namespace(def) && is(def->name, "Vector`1"); }
+
+// The instantiation of Vector128<T> or Vector<T> that `k` is, else null.
 VexaGenericClass* vector_generic_class(VexaClass* k) {
   VexaGenericClass* g = k ? vexa_class_try_get_generic_class(k) : nullptr;
-  if (!g || !in_intrinsics_namespace(g->container_class) || !is(g->container_class->name, "Vector128`1") ||
+  if (!g || !(is_vector128_t(g->container_class) || is_numerics_vector_t(g->container_class)) ||
       !g->context.class_inst || g->context.class_inst->type_argc != 1)
     return nullptr;
   return g;
@@ -44,8 +56,8 @@ bool is_vector4(VexaClass* k) {
   return k && k->image == vexa_defaults.corlib && is(k->name_space, "System.Numerics") && is(k->name, "Vector4");
 }
 
-// The element type of a Vector128<T> type (float for Vector4), or none for
-// any other type.
+// The element type of a Vector128<T> or Vector<T> type (float for
+// Vector4), or none for any other type.
 Elem vector_element(VexaType* t) {
   if (!t || vexa_type_is_byref_internal(t)) return Elem::none;
   if (t->type == VEXA_TYPE_VALUETYPE) return is_vector4(vexa_class_from_vexa_type_internal(t)) ? Elem::r4 : Elem::none;
@@ -265,7 +277,9 @@ Choice resize_operation(const char* name, VexaMethodSignature* sig) {
   return {};
 }
 
-void emit(TransformContext* td, const Choice& choice, int n, VexaClass* result_class) {
+// Pops the operation's `n` sources into the instruction and pushes its
+// result: a vector of `result_class`, or the scalar the choice names.
+void emit_common_simd_epilogue(TransformContext* td, const Choice& choice, int n, VexaClass* result_class) {
   int sources[3] = {-1, -1, -1};
   for (int i = 0; i < n; i++) sources[i] = td->sp[i - n].var;
   td->sp -= n;
@@ -328,7 +342,7 @@ bool emit_reinterpret(TransformContext* td, const char* name, VexaMethodSignatur
   if (strncmp(name, "As", 2) != 0 || sig->param_count != 1 || vector_element(sig->params[0]) == Elem::none ||
       vector_element(sig->ret) == Elem::none || td->sp[-1].type != STACK_TYPE_VT)
     return false;
-  emit(td, p_p(INTERP_SIMD_COPY), 1, vexa_class_from_vexa_type_internal(sig->ret));
+  emit_common_simd_epilogue(td, p_p(INTERP_SIMD_COPY), 1, vexa_class_from_vexa_type_internal(sig->ret));
   return true;
 }
 
@@ -382,72 +396,167 @@ bool emit_get_element(TransformContext* td, const char* name, Elem e, VexaMethod
       sig->params[1]->type != VEXA_TYPE_I4 || element_of(sig->ret) != e || td->sp[-2].type != STACK_TYPE_VT ||
       td->sp[-1].type != STACK_TYPE_I4 || !top_constant(td, &index) || index < 0 || index >= 16 / lane_size(e))
     return false;
-  emit(td, {VINT_SIMD_INTRINS_P_PP, lanes(INTERP_SIMD_LANES_ELEMENT, e), true, scalar_stack_type(e)}, 2, nullptr);
+  Choice lane = {VINT_SIMD_INTRINS_P_PP, lanes(INTERP_SIMD_LANES_ELEMENT, e), true, scalar_stack_type(e)};
+  emit_common_simd_epilogue(td, lane, 2, nullptr);
   return true;
 }
 
-// Create with one argument per lane: the arguments stay in their
-// consecutive stack slots and the lanes are read from their low bytes.
-bool emit_create_lanes(TransformContext* td, const char* name, Elem e, VexaMethodSignature* sig) {
+// Whether the top `sig->param_count` stack entries are one value of lanes
+// `e` per lane of a 16-byte vector, as the signature declares them.
+bool one_argument_per_lane(TransformContext* td, Elem e, VexaMethodSignature* sig) {
   int n = sig->param_count;
-  if (!is(name, "Create") || n < 2 || n != 16 / lane_size(e) || vector_element(sig->ret) != e ||
-      td->sp - td->stack < n)
-    return false;
+  if (n < 2 || n != 16 / lane_size(e) || td->sp - td->stack < n) return false;
   for (int i = 0; i < n; i++)
     if (element_of(sig->params[i]) != e || td->sp[i - n].type != scalar_stack_type(e)) return false;
+  return true;
+}
+
+// A vector of `klass` from one argument per lane: the arguments stay in
+// their consecutive stack slots and the lanes are read from their low
+// bytes. The new vector is pushed.
+void emit_vector_create(TransformContext* td, Elem e, int n, VexaClass* klass) {
   int first = td->sp[-n].var;
   td->sp -= n;
-  push_type(td, STACK_TYPE_VT, vexa_class_from_vexa_type_internal(sig->ret));
+  push_type(td, STACK_TYPE_VT, klass);
   InterpIrInst* ins = interp_add_ins(td, VINT_SIMD_V128_I1_CREATE + size_index(e));
   ins->sregs[0] = first;
   ins->dreg = td->sp[-1].var;
+}
+
+// Vector128.Create with one argument per lane.
+bool emit_create_lanes(TransformContext* td, const char* name, Elem e, VexaMethodSignature* sig) {
+  if (!is(name, "Create") || vector_element(sig->ret) != e || !one_argument_per_lane(td, e, sig)) return false;
+  emit_vector_create(td, e, sig->param_count, vexa_class_from_vexa_type_internal(sig->ret));
   return true;
 }
 
-// The interpreter's own SIMD switch, beside the optimisation bit: this
-// build always has the vector tables.
-constexpr bool interp_simd_enabled = true;
+// A constructor taking one value per lane (Vector4's four floats). Run by
+// newobj, the new vector is the value pushed; called on an address, the
+// vector is stored there (a null one raises, as the body's field stores do).
+bool emit_vector_ctor(TransformContext* td, Elem e, VexaClass* klass, VexaMethodSignature* sig, bool newobj) {
+  if (!sig->hasthis || !one_argument_per_lane(td, e, sig)) return false;
+  int n = sig->param_count;
+  if (!newobj && (td->sp - td->stack < n + 1 || !address_on_stack(td->sp[-n - 1].type))) return false;
+  emit_vector_create(td, e, n, klass);
+  if (newobj) return true;
+  int value = td->sp[-1].var, address = td->sp[-2].var;
+  td->sp -= 2;
+  InterpIrInst* check = interp_add_ins(td, VINT_CKNULL);
+  check->dreg = check->sregs[0] = address;
+  InterpIrInst* store = interp_add_ins(td, VINT_STOBJ_VT_NOREF);
+  store->sregs[0] = address;
+  store->sregs[1] = value;
+  store->data[0] = 16;
+  return true;
+}
 
-}  // namespace
+// The members of Vector128<T>, and of Vector<T> and Vector4, that run as
+// the common vector operations, sorted by strcmp for a binary search.
+constexpr const char* sri_vector128_t_methods[] = {
+    "EqualsFloatingPoint", "get_AllBitsSet",    "get_Count",        "get_One",           "get_Zero",
+    "op_Addition",         "op_BitwiseAnd",     "op_BitwiseOr",     "op_Division",       "op_Equality",
+    "op_ExclusiveOr",      "op_Inequality",     "op_LeftShift",     "op_Multiply",       "op_OnesComplement",
+    "op_RightShift",       "op_Subtraction",    "op_UnaryNegation", "op_UnsignedRightShift"};
+constexpr const char* sn_vector_t_methods[] = {
+    ".ctor",         "get_AllBitsSet", "get_Count",     "get_One",          "get_Zero",
+    "op_Addition",   "op_BitwiseAnd",  "op_BitwiseOr",  "op_Division",      "op_Equality",
+    "op_ExclusiveOr", "op_Inequality", "op_LeftShift",  "op_Multiply",      "op_OnesComplement",
+    "op_RightShift", "op_Subtraction", "op_UnaryNegation", "op_UnsignedRightShift"};
 
-extern "C" bool interp_emit_simd_intrinsics(TransformContext* td, VexaMethod* target, VexaMethodSignature* csignature) {
+int simd_intrinsic_compare_by_name(const void* key, const void* entry) {
+  return strcmp(static_cast<const char*>(key), *static_cast<const char* const*>(entry));
+}
+
+template <size_t N>
+bool in_table(const char* name, const char* const (&table)[N]) {
+  return bsearch(name, table, N, sizeof table[0], simd_intrinsic_compare_by_name) != nullptr;
+}
+
+constexpr bool sorted_by_name(const char* const* table, size_t n) {
+  for (size_t i = 1; i < n; i++) {
+    const char *a = table[i - 1], *b = table[i];
+    while (*a && *a == *b) a++, b++;
+    if (static_cast<unsigned char>(*a) >= static_cast<unsigned char>(*b)) return false;
+  }
+  return true;
+}
+static_assert(sorted_by_name(sri_vector128_t_methods, std::size(sri_vector128_t_methods)));
+static_assert(sorted_by_name(sn_vector_t_methods, std::size(sn_vector_t_methods)));
+
+// What a vector class's members work on: the element type (float for
+// Vector4), none when the class is no 16-byte vector of primitive lanes.
+Elem get_common_simd_info(VexaClass* klass) {
+  if (is_vector4(klass)) return Elem::r4;
+  VexaGenericClass* g = vector_generic_class(klass);
+  return g ? element_of(g->context.class_inst->type_argv[0]) : Elem::none;
+}
+
+// The members of Vector128<T>, Vector<T> and Vector4 that the table of
+// each class names: constants, constructors from one value per lane, and
+// the operators on the vector's own lanes.
+bool emit_common_simd_operations(TransformContext* td, VexaMethod* target, VexaMethodSignature* sig, Elem e,
+                                 bool newobj) {
   VexaClass* klass = target->klass;
-  if (!(vexa_interp_opt & INTERP_OPT_SIMD) || !interp_simd_enabled || !csignature || csignature->hasthis) return false;
-  bool vector128 =
-      in_intrinsics_namespace(klass) && is(klass->name, "Vector128") && !vexa_class_try_get_generic_class(klass);
-  VexaGenericClass* vector_t = vector_generic_class(klass);
-  bool vector4 = is_vector4(klass);
-  if (!vector128 && !vector_t && !vector4) return false;
   const char* name = target->name;
+  bool vector128_t = !is_vector4(klass) && is_vector128_t(vector_generic_class(klass)->container_class);
+  // +v is v itself (not among the table's operators).
+  if (vector128_t && is(name, "op_UnaryPlus") && !sig->hasthis && sig->param_count == 1 &&
+      td->sp - td->stack >= 1 && td->sp[-1].type == STACK_TYPE_VT && vector_element(sig->ret) == e) {
+    emit_common_simd_epilogue(td, p_p(INTERP_SIMD_COPY), 1, vexa_class_from_vexa_type_internal(sig->ret));
+    return true;
+  }
+  if (!(vector128_t ? in_table(name, sri_vector128_t_methods) : in_table(name, sn_vector_t_methods))) return false;
   // Vector4 negates in single precision (no NaN is quieted), unlike the
   // lane tables' float negation: that operator stays a call.
-  if (vector4 && is(name, "op_UnaryNegation")) return false;
-  if (vector128 && is(name, "get_IsHardwareAccelerated") && csignature->param_count == 0) {
+  if (is_vector4(klass) && is(name, "op_UnaryNegation")) return false;
+  if (is(name, ".ctor")) return emit_vector_ctor(td, e, klass, sig, newobj);
+  int n = sig->param_count;
+  if (sig->hasthis || n > 3 || td->sp - td->stack < n) return false;
+  if (n == 0) return emit_vector_t_property(td, name, e, sig);
+  // The operands: vectors of the class's lanes, or one vector and a shift
+  // count.
+  int vectors = 0;
+  while (vectors < n && vector_element(sig->params[vectors]) == e) vectors++;
+  bool count = n == 2 && vectors == 1 && sig->params[1]->type == VEXA_TYPE_I4;
+  if (n != vectors && !count) return false;
+  for (int i = 0; i < vectors; i++)
+    if (td->sp[i - n].type != STACK_TYPE_VT) return false;
+  if (count && td->sp[-1].type != STACK_TYPE_I4) return false;
+  bool vector_result = vector_element(sig->ret) == e;
+  Choice choice = vector_t_operation(name, e, vectors, count);
+  if (choice.opcode < 0 || choice.index < 0) return false;
+  // The result the signature declares: a vector of the same lanes, or an
+  // int32-sized scalar (bool) for the equality tests.
+  if (choice.scalar_result ? vector_result || sig->ret->type == VEXA_TYPE_VOID : !vector_result) return false;
+  emit_common_simd_epilogue(td, choice, n, vector_result ? vexa_class_from_vexa_type_internal(sig->ret) : nullptr);
+  return true;
+}
+
+// Vector128's static operations.
+bool emit_sri_vector128(TransformContext* td, VexaMethod* target, VexaMethodSignature* csignature) {
+  const char* name = target->name;
+  if (csignature->hasthis) return false;
+  if (is(name, "get_IsHardwareAccelerated") && csignature->param_count == 0) {
     push_simple_type(td, STACK_TYPE_I4);
     interp_add_ins(td, VINT_LDC_I4_1)->dreg = td->sp[-1].var;
     return true;
   }
-  // The lanes: the class's argument, else the vector returned or taken.
-  Elem e = vector4    ? Elem::r4
-           : vector_t ? element_of(vector_t->context.class_inst->type_argv[0])
-                      : vector_element(csignature->ret);
+  // The lanes: the vector returned, else the one taken first.
+  Elem e = vector_element(csignature->ret);
   if (e == Elem::none && csignature->param_count >= 1) e = vector_element(csignature->params[0]);
   if (e == Elem::none) return false;
   int n = csignature->param_count;
-  if (vector128 && emit_create_lanes(td, name, e, csignature)) return true;
+  if (emit_create_lanes(td, name, e, csignature)) return true;
   if (n > 3 || td->sp - td->stack < n) return false;
-  if ((vector_t || vector4) && n == 0) return emit_vector_t_property(td, name, e, csignature);
-  if (vector128 && (emit_reinterpret(td, name, csignature) || emit_load_store(td, name, csignature) ||
-                    emit_get_element(td, name, e, csignature)))
+  if (emit_reinterpret(td, name, csignature) || emit_load_store(td, name, csignature) ||
+      emit_get_element(td, name, e, csignature))
     return true;
-  if (vector128) {
-    Choice resize = resize_operation(name, csignature);
-    if (resize.opcode >= 0) {
-      for (int i = 0; i < n; i++)
-        if (td->sp[i - n].type != STACK_TYPE_VT) return false;
-      emit(td, resize, n, vexa_class_from_vexa_type_internal(csignature->ret));
-      return true;
-    }
+  Choice resize = resize_operation(name, csignature);
+  if (resize.opcode >= 0) {
+    for (int i = 0; i < n; i++)
+      if (td->sp[i - n].type != STACK_TYPE_VT) return false;
+    emit_common_simd_epilogue(td, resize, n, vexa_class_from_vexa_type_internal(csignature->ret));
+    return true;
   }
   // The operands: vectors of the same lanes first, then a shift count or
   // one scalar of the element type.
@@ -462,12 +571,27 @@ extern "C" bool interp_emit_simd_intrinsics(TransformContext* td, VexaMethod* ta
   if (scalar && td->sp[-1].type != scalar_stack_type(e)) return false;
   bool vector_result = vector_element(csignature->ret) == e;
   VexaClass* result_class = vector_result ? vexa_class_from_vexa_type_internal(csignature->ret) : nullptr;
-  Choice choice = vector_t || vector4 ? vector_t_operation(name, e, vectors, count)
-                           : vector128_operation(name, e, vectors, count, scalar);
+  Choice choice = vector128_operation(name, e, vectors, count, scalar);
   if (choice.opcode < 0 || choice.index < 0) return false;
   // The result the signature declares: a vector of the same lanes, or an
   // int32-sized scalar (bool, uint32) for the tests and the sign mask.
   if (choice.scalar_result ? vector_result || csignature->ret->type == VEXA_TYPE_VOID : !vector_result) return false;
-  emit(td, choice, n, result_class);
+  emit_common_simd_epilogue(td, choice, n, result_class);
   return true;
+}
+
+// The interpreter's own SIMD switch, beside the optimisation bit: this
+// build always has the vector tables.
+constexpr bool interp_simd_enabled = true;
+
+}  // namespace
+
+extern "C" bool interp_emit_simd_intrinsics(TransformContext* td, VexaMethod* target, VexaMethodSignature* csignature,
+                                            bool newobj) {
+  VexaClass* klass = target->klass;
+  if (!(vexa_interp_opt & INTERP_OPT_SIMD) || !interp_simd_enabled || !csignature) return false;
+  if (in_intrinsics_namespace(klass) && is(klass->name, "Vector128") && !vexa_class_try_get_generic_class(klass))
+    return !newobj && emit_sri_vector128(td, target, csignature);
+  Elem e = get_common_simd_info(klass);
+  return e != Elem::none && emit_common_simd_operations(td, target, csignature, e, newobj);
 }

@@ -5,7 +5,7 @@
 // geometric operations (Cross, Normalize, the Hamilton product and its
 // order in Concatenate, planes from three points), and values kept in
 // arrays, boxes and fields of a class. Every float is compared by its bits.
-// rows: plain gc-debug no-inline interp cpu-baseline
+// rows: plain gc-debug no-inline interp interp-optimised cpu-baseline
 // expect-exit: 0
 // expect-stdout: vectors ok
 // expect-stdout: quaternions ok

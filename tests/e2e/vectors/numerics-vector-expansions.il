@@ -8,7 +8,7 @@
 // The cpu-baseline row runs it with the processor's optional features
 // reported absent. The constructor from one value is checked against its
 // lanes written one by one.
-// rows: plain gc-debug no-inline interp cpu-baseline
+// rows: plain gc-debug no-inline interp interp-optimised cpu-baseline
 // expect-exit: 0
 // expect-stdout: binary ok
 // expect-stdout: unary ok

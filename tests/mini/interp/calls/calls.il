@@ -1072,6 +1072,580 @@
       ldc.i4.0
       ret
     }
+    .method public static int32 NumericsAddSingles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32> x, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32> y, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32> direct, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32> body)
+      ldloca.s x
+      ldarg.0
+      stind.i8
+      ldloca.s x
+      ldc.i4.8
+      add
+      ldarg.1
+      stind.i8
+      ldloca.s y
+      ldarg.2
+      stind.i8
+      ldloca.s y
+      ldc.i4.8
+      add
+      ldarg.3
+      stind.i8
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>::op_Addition(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      stloc.2
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>::op_Addition(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>)
+      stloc.3
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 NumericsSubtractLongs(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int64> x, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int64> y, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int64> direct, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int64> body)
+      ldloca.s x
+      ldarg.0
+      stind.i8
+      ldloca.s x
+      ldc.i4.8
+      add
+      ldarg.1
+      stind.i8
+      ldloca.s y
+      ldarg.2
+      stind.i8
+      ldloca.s y
+      ldc.i4.8
+      add
+      ldarg.3
+      stind.i8
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int64>::op_Subtraction(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      stloc.2
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int64>::op_Subtraction(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int64>(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int64>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int64>)
+      stloc.3
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 NumericsMultiplyInts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32> x, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32> y, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32> direct, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32> body)
+      ldloca.s x
+      ldarg.0
+      stind.i8
+      ldloca.s x
+      ldc.i4.8
+      add
+      ldarg.1
+      stind.i8
+      ldloca.s y
+      ldarg.2
+      stind.i8
+      ldloca.s y
+      ldc.i4.8
+      add
+      ldarg.3
+      stind.i8
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32>::op_Multiply(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      stloc.2
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32>::op_Multiply(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32>(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32>)
+      stloc.3
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 NumericsMultiplyDoubles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float64> x, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float64> y, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float64> direct, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float64> body)
+      ldloca.s x
+      ldarg.0
+      stind.i8
+      ldloca.s x
+      ldc.i4.8
+      add
+      ldarg.1
+      stind.i8
+      ldloca.s y
+      ldarg.2
+      stind.i8
+      ldloca.s y
+      ldc.i4.8
+      add
+      ldarg.3
+      stind.i8
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float64>::op_Multiply(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      stloc.2
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float64>::op_Multiply(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float64>(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float64>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float64>)
+      stloc.3
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 NumericsDivideSingles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32> x, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32> y, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32> direct, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32> body)
+      ldloca.s x
+      ldarg.0
+      stind.i8
+      ldloca.s x
+      ldc.i4.8
+      add
+      ldarg.1
+      stind.i8
+      ldloca.s y
+      ldarg.2
+      stind.i8
+      ldloca.s y
+      ldc.i4.8
+      add
+      ldarg.3
+      stind.i8
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>::op_Division(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      stloc.2
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>::op_Division(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>)
+      stloc.3
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 NumericsAndBytes(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint8> x, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint8> y, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint8> direct, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint8> body)
+      ldloca.s x
+      ldarg.0
+      stind.i8
+      ldloca.s x
+      ldc.i4.8
+      add
+      ldarg.1
+      stind.i8
+      ldloca.s y
+      ldarg.2
+      stind.i8
+      ldloca.s y
+      ldc.i4.8
+      add
+      ldarg.3
+      stind.i8
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint8>::op_BitwiseAnd(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      stloc.2
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint8>::op_BitwiseAnd(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint8>(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint8>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint8>)
+      stloc.3
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 NumericsOrShorts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16> x, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16> y, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16> direct, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16> body)
+      ldloca.s x
+      ldarg.0
+      stind.i8
+      ldloca.s x
+      ldc.i4.8
+      add
+      ldarg.1
+      stind.i8
+      ldloca.s y
+      ldarg.2
+      stind.i8
+      ldloca.s y
+      ldc.i4.8
+      add
+      ldarg.3
+      stind.i8
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16>::op_BitwiseOr(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      stloc.2
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16>::op_BitwiseOr(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16>(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16>)
+      stloc.3
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 NumericsXorLongs(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint64> x, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint64> y, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint64> direct, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint64> body)
+      ldloca.s x
+      ldarg.0
+      stind.i8
+      ldloca.s x
+      ldc.i4.8
+      add
+      ldarg.1
+      stind.i8
+      ldloca.s y
+      ldarg.2
+      stind.i8
+      ldloca.s y
+      ldc.i4.8
+      add
+      ldarg.3
+      stind.i8
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint64>::op_ExclusiveOr(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      stloc.2
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint64>::op_ExclusiveOr(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint64>(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint64>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint64>)
+      stloc.3
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 NumericsNegateShorts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16> x, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16> y, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16> direct, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16> body)
+      ldloca.s x
+      ldarg.0
+      stind.i8
+      ldloca.s x
+      ldc.i4.8
+      add
+      ldarg.1
+      stind.i8
+      ldloc.0
+      call valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16>::op_UnaryNegation(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      stloc.2
+      ldloc.0
+      ldftn valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16>::op_UnaryNegation(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16>(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16>)
+      stloc.3
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 NumericsNegateSingles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32> x, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32> y, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32> direct, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32> body)
+      ldloca.s x
+      ldarg.0
+      stind.i8
+      ldloca.s x
+      ldc.i4.8
+      add
+      ldarg.1
+      stind.i8
+      ldloc.0
+      call valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>::op_UnaryNegation(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      stloc.2
+      ldloc.0
+      ldftn valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>::op_UnaryNegation(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>)
+      stloc.3
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 NumericsComplementInts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32> x, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32> y, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32> direct, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32> body)
+      ldloca.s x
+      ldarg.0
+      stind.i8
+      ldloca.s x
+      ldc.i4.8
+      add
+      ldarg.1
+      stind.i8
+      ldloc.0
+      call valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32>::op_OnesComplement(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      stloc.2
+      ldloc.0
+      ldftn valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32>::op_OnesComplement(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32>(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32>)
+      stloc.3
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 NumericsEqualitySingles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32> x, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32> y)
+      ldloca.s x
+      ldarg.0
+      stind.i8
+      ldloca.s x
+      ldc.i4.8
+      add
+      ldarg.1
+      stind.i8
+      ldloca.s y
+      ldarg.2
+      stind.i8
+      ldloca.s y
+      ldc.i4.8
+      add
+      ldarg.3
+      stind.i8
+      ldloc.0
+      ldloc.1
+      call bool valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>::op_Equality(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      ldloc.0
+      ldloc.1
+      ldftn bool valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>::op_Equality(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      calli bool(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>)
+      ceq
+      ret
+    }
+    .method public static int32 NumericsEqualityDoubles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float64> x, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float64> y)
+      ldloca.s x
+      ldarg.0
+      stind.i8
+      ldloca.s x
+      ldc.i4.8
+      add
+      ldarg.1
+      stind.i8
+      ldloca.s y
+      ldarg.2
+      stind.i8
+      ldloca.s y
+      ldc.i4.8
+      add
+      ldarg.3
+      stind.i8
+      ldloc.0
+      ldloc.1
+      call bool valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float64>::op_Equality(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      ldloc.0
+      ldloc.1
+      ldftn bool valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float64>::op_Equality(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      calli bool(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float64>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float64>)
+      ceq
+      ret
+    }
+    .method public static int32 NumericsInequalityInts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32> x, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32> y)
+      ldloca.s x
+      ldarg.0
+      stind.i8
+      ldloca.s x
+      ldc.i4.8
+      add
+      ldarg.1
+      stind.i8
+      ldloca.s y
+      ldarg.2
+      stind.i8
+      ldloca.s y
+      ldc.i4.8
+      add
+      ldarg.3
+      stind.i8
+      ldloc.0
+      ldloc.1
+      call bool valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32>::op_Inequality(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      ldloc.0
+      ldloc.1
+      ldftn bool valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32>::op_Inequality(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0>)
+      calli bool(valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int32>)
+      ceq
+      ret
+    }
+    .method public static int32 NumericsOneSingles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32> direct, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32> body)
+      call valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>::get_One()
+      stloc.0
+      ldftn valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>::get_One()
+      calli valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float32>()
+      stloc.1
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 NumericsOneBytes(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint8> direct, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint8> body)
+      call valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint8>::get_One()
+      stloc.0
+      ldftn valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint8>::get_One()
+      calli valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint8>()
+      stloc.1
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 NumericsZeroShorts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16> direct, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16> body)
+      call valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16>::get_Zero()
+      stloc.0
+      ldftn valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16>::get_Zero()
+      calli valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int16>()
+      stloc.1
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 NumericsAllBitsSetLongs(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int64> direct, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int64> body)
+      call valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int64>::get_AllBitsSet()
+      stloc.0
+      ldftn valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!0> valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int64>::get_AllBitsSet()
+      calli valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<int64>()
+      stloc.1
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 NumericsCountDoubles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      call int32 valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float64>::get_Count()
+      ldftn int32 valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<float64>::get_Count()
+      calli int32()
+      ceq
+      ret
+    }
+    .method public static int32 NumericsCountBytes(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      call int32 valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint8>::get_Count()
+      ldftn int32 valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<uint8>::get_Count()
+      calli int32()
+      ceq
+      ret
+    }
+    .method public static int32 Vector4NewSingles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.Vector4 x, valuetype [System.Private.CoreLib]System.Numerics.Vector4 direct, valuetype [System.Private.CoreLib]System.Numerics.Vector4 body)
+      ldloca.s x
+      ldarg.0
+      stind.i8
+      ldloca.s x
+      ldc.i4.8
+      add
+      ldarg.1
+      stind.i8
+      ldloca.s x
+      ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::X
+      ldloca.s x
+      ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::Y
+      ldloca.s x
+      ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::Z
+      ldloca.s x
+      ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::W
+      newobj instance void valuetype [System.Private.CoreLib]System.Numerics.Vector4::.ctor(float32, float32, float32, float32)
+      stloc.1
+      ldloca.s body
+      ldloca.s x
+      ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::X
+      ldloca.s x
+      ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::Y
+      ldloca.s x
+      ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::Z
+      ldloca.s x
+      ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::W
+      ldftn instance void valuetype [System.Private.CoreLib]System.Numerics.Vector4::.ctor(float32, float32, float32, float32)
+      calli instance void(float32, float32, float32, float32)
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 Vector4ConstructSingles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Numerics.Vector4 x, valuetype [System.Private.CoreLib]System.Numerics.Vector4 direct, valuetype [System.Private.CoreLib]System.Numerics.Vector4 body)
+      ldloca.s x
+      ldarg.0
+      stind.i8
+      ldloca.s x
+      ldc.i4.8
+      add
+      ldarg.1
+      stind.i8
+      ldloca.s direct
+      ldloca.s x
+      ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::X
+      ldloca.s x
+      ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::Y
+      ldloca.s x
+      ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::Z
+      ldloca.s x
+      ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::W
+      call instance void valuetype [System.Private.CoreLib]System.Numerics.Vector4::.ctor(float32, float32, float32, float32)
+      ldloca.s body
+      ldloca.s x
+      ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::X
+      ldloca.s x
+      ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::Y
+      ldloca.s x
+      ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::Z
+      ldloca.s x
+      ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::W
+      ldftn instance void valuetype [System.Private.CoreLib]System.Numerics.Vector4::.ctor(float32, float32, float32, float32)
+      calli instance void(float32, float32, float32, float32)
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
     .method public static int32 AddBytes(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
       .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8> body, int8 s)
       ldarg.0

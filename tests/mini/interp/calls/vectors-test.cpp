@@ -1,9 +1,10 @@
-// Vector128 operations the interpreter runs as its own vector opcodes: each
-// fixture method compares the opcode's bytes with the library body's (the
-// same operation called through a function pointer) over lanes holding
-// NaNs with distinct payloads, signed zeros, infinities, denormals and the
-// integer bounds, and shift counts at, past and below the lane width; and
-// the translated code shows which calls became vector opcodes.
+// Vector128, Vector<T> and Vector4 operations the interpreter runs as its
+// own vector opcodes: each fixture method compares the opcode's bytes with
+// the library body's (the same operation called through a function pointer)
+// over lanes holding NaNs with distinct payloads, signed zeros, infinities,
+// denormals and the integer bounds, and shift counts at, past and below the
+// lane width; and the translated code shows which calls became vector
+// opcodes.
 #include <gtest/gtest.h>
 
 #include <stdint.h>
@@ -67,6 +68,13 @@ TEST(InterpVectors, OpcodesGiveTheLibraryBodiesBytes) {
       "ConditionalSelectInts", "CreateScalarShorts", "NarrowUShorts", "WidenLowerBytes",
       "WidenUpperBytes", "OneSingles",        "OneShorts",         "OneDoubles",
       "CountBytes",
+      // System.Numerics.Vector<T> and Vector4.
+      "NumericsAddSingles", "NumericsSubtractLongs", "NumericsMultiplyInts", "NumericsMultiplyDoubles",
+      "NumericsDivideSingles", "NumericsAndBytes", "NumericsOrShorts", "NumericsXorLongs",
+      "NumericsNegateShorts", "NumericsNegateSingles", "NumericsComplementInts", "NumericsEqualitySingles",
+      "NumericsEqualityDoubles", "NumericsInequalityInts", "NumericsOneSingles", "NumericsOneBytes",
+      "NumericsZeroShorts", "NumericsAllBitsSetLongs", "NumericsCountDoubles", "NumericsCountBytes",
+      "Vector4NewSingles", "Vector4ConstructSingles",
   };
   for (const char* name : methods) {
     VexaMethod* m = calls_run::find("Vectors", name);
@@ -109,6 +117,13 @@ TEST(InterpVectors, CallsThatBecomeVectorOpcodes) {
       {"OneSingles", VINT_SIMD_V128_LDC},
       {"AddDoubles", VINT_SIMD_INTRINS_P_PP},
       {"ShiftRightArithmeticLongs", VINT_SIMD_INTRINS_P_PP},
+      {"NumericsAddSingles", VINT_SIMD_INTRINS_P_PP},
+      {"NumericsMultiplyInts", VINT_SIMD_INTRINS_P_PP},
+      {"NumericsNegateShorts", VINT_SIMD_INTRINS_P_P},
+      {"NumericsEqualitySingles", VINT_SIMD_INTRINS_P_PP},
+      {"NumericsOneBytes", VINT_SIMD_V128_LDC},
+      {"Vector4NewSingles", VINT_SIMD_V128_I4_CREATE},
+      {"Vector4ConstructSingles", VINT_SIMD_V128_I4_CREATE},
   };
   for (const Case& c : cases) {
     VexaMethod* m = calls_run::find("Vectors", c.method);
