@@ -11,9 +11,7 @@
 // raise a managed exception (the internal-call forms, which leave a pending
 // exception behind) holds no C++ object with a destructor on the path to the
 // raise, since the raise may unwind native frames without running them.
-// A handle frame (`VexaHandleFrame`) is the one such object allowed: a raise
-// that skips its end leaves the handle stack as a skipped hand-written pop
-// would.
+// Handle frames are plain marks, popped by hand.
 #include "metadata/objects/object.h"
 
 #include <string.h>
@@ -261,15 +259,21 @@ VexaArray* new_jagged_level(VexaClass* klass, int levels, uintptr_t* lengths, in
   if (!array || depth == levels - 1) return array;
   VexaClass* eclass = klass->element_class;
   vexa_assert_text(eclass->rank == 1, "m_class_get_rank (element_class) == 1");
-  VexaHandleFrame frame;
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
   VexaObjectHandle held = in_handle(&array->obj);
   for (uintptr_t i = 0; i < lengths[depth]; i++) {
     VexaArray* sub = new_jagged_level(eclass, levels, lengths, depth + 1, error);
-    if (!sub) return nullptr;
+    if (!sub) {
+      vexa_stack_mark_pop(nullptr, &mark);
+      return nullptr;
+    }
     auto* a = reinterpret_cast<VexaArray*>(*held);
     vexa_gc_wbarrier_set_arrayref_internal(*held, vexa_array_addr_with_size_fast(a, sizeof(void*), i), &sub->obj);
   }
-  return reinterpret_cast<VexaArray*>(*held);
+  array = reinterpret_cast<VexaArray*>(*held);
+  vexa_stack_mark_pop(nullptr, &mark);
+  return array;
 }
 
 }  // namespace

@@ -152,35 +152,37 @@ void vexa_runtime_invoke_handle_void(VexaMethod* method, VexaObjectHandle obj, v
 VexaObject* vexa_runtime_invoke(VexaMethod* method, void* obj, void** params, VexaObject** exc) {
   VexaObject* result = nullptr;
   VEXA_ENTER_GC_UNSAFE;
-  {
-    VexaHandleFrame frame;
-    VexaError error;
-    error_init(&error);
-    VexaMethodSignature* sig = vexa_method_signature_checked(method, &error);
-    std::vector<void*> copy;
-    std::vector<VexaObjectHandle> byref_boxes(sig ? sig->param_count : 0);
-    if (sig && params) prepare_nullables(sig, params, copy, byref_boxes, &error);
-    if (is_ok(&error)) {
-      void** args = copy.empty() ? params : copy.data();
-      result = exc ? vexa_runtime_try_invoke(method, obj, args, exc, &error)
-                   : vexa_runtime_invoke_checked(method, obj, args, &error);
-    }
-    if (!is_ok(&error)) {
-      if (!exc)
-        vexa_error_raise_exception_deprecated(&error);  // does not return
-      else if (!*exc)
-        *exc = vexa_error_convert_to_exception(&error);
-      else
-        vexa_error_cleanup(&error);
-    }
-    for (size_t i = 0; i < byref_boxes.size(); i++) {
-      if (!byref_boxes[i]) continue;
-      VexaError box_error;
-      params[i] =
-          vexa_nullable_box(vexa_object_unbox(*byref_boxes[i]), vexa_object_get_class(*byref_boxes[i]), &box_error);
-      vexa_error_cleanup(&box_error);
-    }
+  // A mark popped by hand, not a scoped frame: the raise below leaves
+  // without running destructors.
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
+  VexaError error;
+  error_init(&error);
+  VexaMethodSignature* sig = vexa_method_signature_checked(method, &error);
+  std::vector<void*> copy;
+  std::vector<VexaObjectHandle> byref_boxes(sig ? sig->param_count : 0);
+  if (sig && params) prepare_nullables(sig, params, copy, byref_boxes, &error);
+  if (is_ok(&error)) {
+    void** args = copy.empty() ? params : copy.data();
+    result = exc ? vexa_runtime_try_invoke(method, obj, args, exc, &error)
+                 : vexa_runtime_invoke_checked(method, obj, args, &error);
   }
+  if (!is_ok(&error)) {
+    if (!exc)
+      vexa_error_raise_exception_deprecated(&error);  // does not return
+    else if (!*exc)
+      *exc = vexa_error_convert_to_exception(&error);
+    else
+      vexa_error_cleanup(&error);
+  }
+  for (size_t i = 0; i < byref_boxes.size(); i++) {
+    if (!byref_boxes[i]) continue;
+    VexaError box_error;
+    params[i] =
+        vexa_nullable_box(vexa_object_unbox(*byref_boxes[i]), vexa_object_get_class(*byref_boxes[i]), &box_error);
+    vexa_error_cleanup(&box_error);
+  }
+  vexa_stack_mark_pop(nullptr, &mark);
   VEXA_EXIT_GC_UNSAFE;
   return result;
 }

@@ -14,8 +14,7 @@
 // exists.
 //
 // No object with a destructor lives on a path that may raise a managed
-// exception, but for handle frames: a raise that skips a frame's end leaves
-// the handle stack as a skipped hand-written pop would.
+// exception.
 #include "metadata/startup/entry-point.h"
 
 #include <stdio.h>
@@ -290,14 +289,18 @@ int vexa_runtime_exec_main_checked(VexaMethod* method, VexaArray* args, VexaErro
 
 int vexa_runtime_run_main_checked(VexaMethod* method, int argc, char* argv[], VexaError* error) {
   error_init(error);
-  VexaHandleFrame frame;
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
   VexaArray* args = prepare_run(method, argc, argv);
-  return vexa_runtime_exec_main_checked(method, args, error);
+  int rval = vexa_runtime_exec_main_checked(method, args, error);
+  vexa_stack_mark_pop(nullptr, &mark);
+  return rval;
 }
 
 int vexa_runtime_try_run_main(VexaMethod* method, int argc, char* argv[], VexaObject** exc) {
   vexa_assert_text(exc, "exc");
-  VexaHandleFrame frame;
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
   VexaArray* args = prepare_run(method, argc, argv);
   prepare_thread(method);
   vexa_assert_text(args, "args");
@@ -314,6 +317,7 @@ int vexa_runtime_try_run_main(VexaMethod* method, int argc, char* argv[], VexaOb
     rval = *exc ? -1 : 0;
     if (*exc) vexa_environment_exitcode_set(-1);
   }
+  vexa_stack_mark_pop(nullptr, &mark);
   return rval;
 }
 
@@ -323,10 +327,12 @@ void vexa_unhandled_exception_checked(VexaObject* exc, VexaError* error) {
   error_init(error);
   VexaClassField* field = appcontext_field(&unhandled_field, "UnhandledException");
   if (field) {
-    VexaHandleFrame frame;
+    HandleStackMark mark;
+    vexa_stack_mark_record(nullptr, &mark);
     VexaObjectHandle held_exc = vexa_handle_new(exc, nullptr);
     if (!raise_exception_event(field, kUnhandledArgs, held_exc, error) && is_ok(error))
       vexa_print_unhandled_exception_internal(*held_exc);
+    vexa_stack_mark_pop(nullptr, &mark);
   }
   vexa_environment_exitcode_set(1);
 }
@@ -347,8 +353,10 @@ void vexa_first_chance_exception_checked(VexaObject* exc, VexaError* error) {
   error_init(error);
   VexaClassField* field = appcontext_field(&first_chance_field, "FirstChanceException");
   if (!field) return;
-  VexaHandleFrame frame;
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
   raise_exception_event(field, kFirstChanceArgs, vexa_handle_new(exc, nullptr), error);
+  vexa_stack_mark_pop(nullptr, &mark);
 }
 
 void vexa_first_chance_exception_internal(VexaObject* exc) {

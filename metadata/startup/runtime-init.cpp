@@ -9,8 +9,7 @@
 //
 // Both run once, on the main thread, before any other thread exists. No
 // object with a destructor lives on a path that may raise a managed
-// exception, but for a handle frame: a raise that skips its end leaves the
-// handle stack as a skipped hand-written pop would.
+// exception.
 #include "metadata/startup/runtime-init.h"
 #include "metadata/startup/assembly-managed-calls.h"
 #include "metadata/startup/entry-point.h"
@@ -157,7 +156,8 @@ VexaDomain* vexa_init(const char* name) {
 
 void vexa_runtime_init_checked(VexaDomain* domain, VexaThreadStartCB start_cb, VexaThreadAttachCB attach_cb,
                                VexaError* error) {
-  VexaHandleFrame frame;
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
   error_init(error);
 
   vexa_gc_base_init();
@@ -178,7 +178,10 @@ void vexa_runtime_init_checked(VexaDomain* domain, VexaThreadStartCB start_cb, V
 
   if (!vexa_runtime_get_no_exec()) {
     VexaObject* obj = vexa_object_new_pinned(vexa_defaults.object_class, error);
-    if (!is_ok(error)) return;
+    if (!is_ok(error)) {
+      vexa_stack_mark_pop(nullptr, &mark);
+      return;
+    }
     domain->domain = obj;
   }
 
@@ -192,6 +195,7 @@ void vexa_runtime_init_checked(VexaDomain* domain, VexaThreadStartCB start_cb, V
   if (!vexa_runtime_get_no_exec()) vexa_runtime_install_appctx_properties();
 
   vexa_domain_fire_assembly_load(vexa_alc_get_default(), vexa_defaults.corlib->assembly, nullptr, error);
+  vexa_stack_mark_pop(nullptr, &mark);
 }
 
 }  // extern "C"
