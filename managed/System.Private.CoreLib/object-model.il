@@ -32,6 +32,63 @@
 
   .class public abstract auto ansi serializable beforefieldinit ValueType extends System.Object {
     .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+    // Whether the two boxes are of one type and hold equal fields. The
+    // runtime compares the fields it can compare by value; those it cannot
+    // (references to other objects, nested structs) come back in pairs,
+    // this box's field then the other's, to be compared with Equals here.
+    .method assembly hidebysig static bool InternalEquals(object a, object b, object[]& fields) cil managed internalcall {}
+    .method public hidebysig virtual instance bool Equals(object obj) cil managed {
+      .locals init (object[] fields, int32 i, object mine)
+      ldarg.1
+      brfalse.s NO
+      ldarg.0
+      ldarg.1
+      ldloca.s fields
+      call bool System.ValueType::InternalEquals(object, object, object[]&)
+      brtrue.s YES
+      ldloc.0
+      brfalse.s NO
+    PAIR:
+      ldloc.1
+      ldloc.0
+      ldlen
+      conv.i4
+      bge.s YES
+      ldloc.0
+      ldloc.1
+      ldelem.ref
+      stloc.2
+      ldloc.2
+      brtrue.s COMPARE
+      ldloc.0
+      ldloc.1
+      ldc.i4.1
+      add
+      ldelem.ref
+      brtrue.s NO
+      br.s NEXT
+    COMPARE:
+      ldloc.2
+      ldloc.0
+      ldloc.1
+      ldc.i4.1
+      add
+      ldelem.ref
+      callvirt instance bool System.Object::Equals(object)
+      brfalse.s NO
+    NEXT:
+      ldloc.1
+      ldc.i4.2
+      add
+      stloc.1
+      br.s PAIR
+    YES:
+      ldc.i4.1
+      ret
+    NO:
+      ldc.i4.0
+      ret
+    }
   }
 
   .class public abstract auto ansi serializable beforefieldinit Enum extends System.ValueType {
@@ -1288,7 +1345,15 @@
       ldfld !T valuetype System.'Nullable`1'<!T>::'value'
       ret
     }
-    .method public hidebysig specialname rtspecialname instance void .ctor(!T 'value') cil managed { ret }
+    .method public hidebysig specialname rtspecialname instance void .ctor(!T 'value') cil managed {
+      ldarg.0
+      ldarg.1
+      stfld !0 valuetype System.'Nullable`1'<!T>::'value'
+      ldarg.0
+      ldc.i4.1
+      stfld bool valuetype System.'Nullable`1'<!T>::hasValue
+      ret
+    }
     // What compiled box and unbox of a Nullable call: null for an empty
     // value, the boxed value otherwise; and back.
     .method private static object Box(valuetype System.'Nullable`1'<!T> o) cil managed {

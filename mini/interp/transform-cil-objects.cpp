@@ -172,8 +172,9 @@ bool Translator::newobj(Reader& r) {
     if (!string_maker) return not_yet("a string constructor without its wrapper");
   }
   if (klass->rank) return new_array(klass, csig);
-  // A vector is built by its constructor like any other value type.
-  if ((klass == vexa_defaults.string_class && !string_maker) || vexa_class_is_nullable(klass) ||
+  // A vector or a Nullable is built by its constructor like any other value
+  // type.
+  if ((klass == vexa_defaults.string_class && !string_maker) ||
       klass == vexa_defaults.int_class || klass == vexa_defaults.uint_class ||
       csig->call_convention == VEXA_CALL_VARARG || is_open_method(ctor) ||
       (mflags & (VEXA_METHOD_ATTR_ABSTRACT | VEXA_METHOD_ATTR_PINVOKE_IMPL)) ||
