@@ -337,6 +337,16 @@ bool emit_vector_t_property(TransformContext* td, const char* name, Elem e, Vexa
 bool is_address(VexaType* t) { return t && (t->type == VEXA_TYPE_PTR || vexa_type_is_byref_internal(t)); }
 bool address_on_stack(int type) { return type == STACK_TYPE_MP || type == STACK_TYPE_I8; }
 
+// Stores a 16-byte vector to an address the program gave, which may be null.
+void emit_vector_store(TransformContext* td, int address, int value) {
+  InterpIrInst* check = interp_add_ins(td, VINT_CKNULL);
+  check->dreg = check->sregs[0] = address;
+  InterpIrInst* store = interp_add_ins(td, VINT_STOBJ_VT_NOREF);
+  store->sregs[0] = address;
+  store->sregs[1] = value;
+  store->data[0] = 16;
+}
+
 // As, AsByte ... AsUInt64: the same 16 bytes seen with other lanes.
 bool emit_reinterpret(TransformContext* td, const char* name, VexaMethodSignature* sig) {
   if (strncmp(name, "As", 2) != 0 || sig->param_count != 1 || vector_element(sig->params[0]) == Elem::none ||
@@ -368,12 +378,7 @@ bool emit_load_store(TransformContext* td, const char* name, VexaMethodSignature
   if (!store || td->sp[-2].type != STACK_TYPE_VT || !address_on_stack(td->sp[-1].type)) return false;
   int value = td->sp[-2].var, address = td->sp[-1].var;
   td->sp -= 2;
-  InterpIrInst* check = interp_add_ins(td, VINT_CKNULL);
-  check->dreg = check->sregs[0] = address;
-  InterpIrInst* ins = interp_add_ins(td, VINT_STOBJ_VT_NOREF);
-  ins->sregs[0] = address;
-  ins->sregs[1] = value;
-  ins->data[0] = 16;
+  emit_vector_store(td, address, value);
   return true;
 }
 
@@ -441,12 +446,7 @@ bool emit_vector_ctor(TransformContext* td, Elem e, VexaClass* klass, VexaMethod
   if (newobj) return true;
   int value = td->sp[-1].var, address = td->sp[-2].var;
   td->sp -= 2;
-  InterpIrInst* check = interp_add_ins(td, VINT_CKNULL);
-  check->dreg = check->sregs[0] = address;
-  InterpIrInst* store = interp_add_ins(td, VINT_STOBJ_VT_NOREF);
-  store->sregs[0] = address;
-  store->sregs[1] = value;
-  store->data[0] = 16;
+  emit_vector_store(td, address, value);
   return true;
 }
 

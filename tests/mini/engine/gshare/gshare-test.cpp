@@ -67,6 +67,18 @@ VexaMethod* shared_of(VexaMethod* m) {
   return shared;
 }
 
+// Compiles `m` and checks whose body the code is: the shared method's, or
+// the instantiation's own.
+void expect_compiled_as(VexaMethod* m, bool shared, const std::string& what) {
+  VexaError error;
+  error_init(&error);
+  void* code = vexa_jit_compile_method(m, &error);
+  ASSERT_TRUE(is_ok(&error)) << what << ": " << vexa_error_get_message(&error);
+  VexaJitInfo* ji = mini_jit_info_table_find_ext(code, true);
+  ASSERT_NE(ji, nullptr) << what;
+  EXPECT_EQ(vexa_jit_info_get_method(ji), shared ? shared_of(m) : m) << what;
+}
+
 VexaType* string_type() { return &vexa_defaults.string_class->byval_arg; }
 VexaType* object_type() { return &vexa_defaults.object_class->byval_arg; }
 VexaType* int_type() { return &vexa_defaults.int32_class->byval_arg; }
@@ -313,13 +325,7 @@ TEST(GenericSharing, ValueOperationsOfPrimitiveParametersCompileShared) {
   for (const Row& row : args) {
     for (auto [name, params] : methods) {
       VexaMethod* m = method_of(instance(ops, {row.arg}), name, params);
-      VexaError error;
-      error_init(&error);
-      void* code = vexa_jit_compile_method(m, &error);
-      ASSERT_TRUE(is_ok(&error)) << row.what << " " << name << ": " << vexa_error_get_message(&error);
-      VexaJitInfo* ji = mini_jit_info_table_find_ext(code, true);
-      ASSERT_NE(ji, nullptr) << row.what << " " << name;
-      EXPECT_EQ(vexa_jit_info_get_method(ji), row.shared ? shared_of(m) : m) << row.what << " " << name;
+      expect_compiled_as(m, row.shared, std::string(row.what) + " " + name);
     }
   }
 }
@@ -345,13 +351,7 @@ TEST(GenericSharing, BoxingOfStructsOverSharedParametersCompilesShared) {
   for (const Row& row : args) {
     for (const char* name : methods) {
       VexaMethod* m = method_of(instance(ops, {row.arg}), name, 1);
-      VexaError error;
-      error_init(&error);
-      void* code = vexa_jit_compile_method(m, &error);
-      ASSERT_TRUE(is_ok(&error)) << row.what << " " << name << ": " << vexa_error_get_message(&error);
-      VexaJitInfo* ji = mini_jit_info_table_find_ext(code, true);
-      ASSERT_NE(ji, nullptr) << row.what << " " << name;
-      EXPECT_EQ(vexa_jit_info_get_method(ji), row.shared ? shared_of(m) : m) << row.what << " " << name;
+      expect_compiled_as(m, row.shared, std::string(row.what) + " " + name);
     }
   }
 }
