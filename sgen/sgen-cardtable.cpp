@@ -111,8 +111,12 @@ extern "C" void* sgen_card_table_align_pointer(void* ptr) {
   return (void*)((uintptr_t)ptr & ~(CARD_SIZE_IN_BYTES - 1));
 }
 
+// Reference stores release and reference loads here acquire, as plain moves
+// do on x86: the concurrent marking worker that reads a stored reference may
+// then read the object's header, which a minor collection on the storing
+// thread wrote when it promoted the object.
 extern "C" void sgen_card_table_wbarrier_set_field(GCObject* /*obj*/, void* field_ptr, GCObject* value) {
-  std::atomic_ref<GCObject*>(*(GCObject**)field_ptr).store(value, std::memory_order_relaxed);
+  std::atomic_ref<GCObject*>(*(GCObject**)field_ptr).store(value, std::memory_order_release);
   mark_card_if_needed(field_ptr, value);
   keep_live(value);
 }
@@ -121,8 +125,8 @@ extern "C" void sgen_card_table_wbarrier_arrayref_copy(void* dest_ptr, const voi
   auto** dest = (GCObject**)dest_ptr;
   auto** src = (GCObject**)src_ptr;
   auto copy = [](GCObject** d, GCObject** s) {
-    GCObject* value = std::atomic_ref<GCObject*>(*s).load(std::memory_order_relaxed);
-    std::atomic_ref<GCObject*>(*d).store(value, std::memory_order_relaxed);
+    GCObject* value = std::atomic_ref<GCObject*>(*s).load(std::memory_order_acquire);
+    std::atomic_ref<GCObject*>(*d).store(value, std::memory_order_release);
     mark_card_if_needed(d, value);
     keep_live(value);
   };
@@ -160,8 +164,8 @@ extern "C" void sgen_card_table_wbarrier_range_copy(void* dest, const void* src,
   auto** d = (GCObject**)dest;
   auto** s = (GCObject**)src;
   for (size_t i = 0; i < (size_t)size / sizeof(void*); ++i) {
-    GCObject* value = std::atomic_ref<GCObject*>(s[i]).load(std::memory_order_relaxed);
-    std::atomic_ref<GCObject*>(d[i]).store(value, std::memory_order_relaxed);
+    GCObject* value = std::atomic_ref<GCObject*>(s[i]).load(std::memory_order_acquire);
+    std::atomic_ref<GCObject*>(d[i]).store(value, std::memory_order_release);
     if (sgen_ptr_in_nursery(value) || sgen_concurrent_collection_in_progress())
       std::atomic_ref<uint8_t>(*card).store(1, std::memory_order_relaxed);
     keep_live(value);

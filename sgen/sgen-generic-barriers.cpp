@@ -14,10 +14,12 @@
 #include "utils/gc-memfuncs.h"
 
 // The value is kept live across the card store, so that a thread stopped
-// between the two still holds it where a conservative scan sees it.
+// between the two still holds it where a conservative scan sees it. The
+// store releases, as a plain x86 move does: a concurrent marker that reads
+// the reference may then read the object a minor collection promoted.
 extern "C" void vexa_gc_wbarrier_generic_store_internal(void* ptr, VexaObject* object) {
   auto* value = (GCObject*)object;
-  std::atomic_ref<GCObject*>(*(GCObject**)ptr).store(value, std::memory_order_relaxed);
+  std::atomic_ref<GCObject*>(*(GCObject**)ptr).store(value, std::memory_order_release);
   if (sgen_ptr_in_nursery(value) || sgen_concurrent_collection_in_progress())
     sgen_get_remset()->wbarrier_generic_nostore(ptr);
   asm volatile("" : : "r"(value) : "memory");

@@ -74,7 +74,7 @@ GCObject** ref_slot(GCObject* vector, uint32_t i) {
   return (GCObject**)((char*)vector + SGEN_CLIENT_ARRAY_DATA_OFFSET) + i;
 }
 GCObject** pair_slot(GCObject* pair, int k) { return (GCObject**)pair + 3 + k; }
-GCObject* load(GCObject** slot) { return std::atomic_ref<GCObject*>(*slot).load(std::memory_order_relaxed); }
+GCObject* load(GCObject** slot) { return std::atomic_ref<GCObject*>(*slot).load(std::memory_order_acquire); }
 void store(GCObject* holder, GCObject** slot, GCObject* value) {
   sgen_get_remset()->wbarrier_set_field(holder, slot, value);
 }
