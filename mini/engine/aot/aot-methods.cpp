@@ -671,6 +671,37 @@ void trace_not_found(VexaMethod* method) {
   vexaeg_g_free(name);
 }
 
+VexaClass* cached_class_by_name(VexaAotModule* amodule, const std::string& full) {
+  ModuleLock lock(amodule);
+  if (!amodule->name_cache) return nullptr;
+  return static_cast<VexaClass*>(vexaeg_g_hash_table_lookup(amodule->name_cache, full.c_str()));
+}
+
+// Another thread may have cached the class since this one looked.
+void cache_class_by_name(VexaAotModule* amodule, const std::string& full, VexaClass* klass) {
+  ModuleLock lock(amodule);
+  if (!amodule->name_cache)
+    amodule->name_cache = vexaeg_g_hash_table_new_full(vexaeg_g_str_hash, vexaeg_g_str_equal, vexaeg_g_free, nullptr);
+  if (!vexaeg_g_hash_table_lookup(amodule->name_cache, full.c_str()))
+    vexaeg_g_hash_table_insert(amodule->name_cache, vexaeg_g_strdup(full.c_str()), klass);
+}
+
+// The TypeDef row the class-name table gives for the name, or 0. The table
+// and the metadata it names are read-only, so the walk takes no lock.
+uint16_t class_name_row(const VexaAotRegion& t, uint16_t nbuckets, VexaImage* image, const char* name_space,
+                        const char* name, const std::string& full) {
+  uint32_t entry = vexa_metadata_str_hash(full.c_str()) % nbuckets;
+  for (int steps = 0; steps < 0x10000; ++steps) {
+    uint16_t row, next;
+    if (!class_name_entry(t, entry, &row, &next) || row == 0) return 0;
+    name_table_accesses.fetch_add(1, std::memory_order_relaxed);
+    if (typedef_row_is(image, row, name_space, name)) return row;
+    if (next == 0) return 0;
+    entry = next;
+  }
+  return 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -871,39 +902,19 @@ int vexa_aot_get_class_from_name(VexaImage* image, const char* name_space, const
   if (!t.start || t.end - t.start < 2) return 0;
   if (!name_space) name_space = "";
   std::string full = *name_space ? std::string(name_space) + "." + name : std::string(name);
-  ModuleLock lock(amodule);
-  if (amodule->name_cache) {
-    if (auto* cached = static_cast<VexaClass*>(vexaeg_g_hash_table_lookup(amodule->name_cache, full.c_str()))) {
-      *klass = cached;
-      return 1;
-    }
+  if (VexaClass* cached = cached_class_by_name(amodule, full)) {
+    *klass = cached;
+    return 1;
   }
   uint16_t nbuckets;
   memcpy(&nbuckets, t.start, 2);
   if (nbuckets == 0) return 0;
   *klass = nullptr;
-  uint32_t entry = vexa_metadata_str_hash(full.c_str()) % nbuckets;
-  for (int steps = 0; steps < 0x10000; ++steps) {
-    uint16_t row, next;
-    if (!class_name_entry(t, entry, &row, &next) || row == 0) break;
-    name_table_accesses.fetch_add(1, std::memory_order_relaxed);
-    if (typedef_row_is(image, row, name_space, name)) {
-      vexa_os_mutex_unlock(&amodule->mutex);
-      VexaClass* loaded = load_named_class(image, row);
-      vexa_os_mutex_lock(&amodule->mutex);
-      if (loaded) {
-        if (!amodule->name_cache)
-          amodule->name_cache =
-              vexaeg_g_hash_table_new_full(vexaeg_g_str_hash, vexaeg_g_str_equal, vexaeg_g_free, nullptr);
-        // Another thread may have cached it while the lock was released.
-        if (!vexaeg_g_hash_table_lookup(amodule->name_cache, full.c_str()))
-          vexaeg_g_hash_table_insert(amodule->name_cache, vexaeg_g_strdup(full.c_str()), loaded);
-      }
-      *klass = loaded;
-      return 1;
-    }
-    if (next == 0) break;
-    entry = next;
+  // The class is loaded with no module lock held: loading may reach the
+  // AOT image again.
+  if (uint16_t row = class_name_row(t, nbuckets, image, name_space, name, full)) {
+    *klass = load_named_class(image, row);
+    if (*klass) cache_class_by_name(amodule, full, *klass);
   }
   return 1;
 }
