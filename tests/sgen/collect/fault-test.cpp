@@ -59,14 +59,18 @@ TEST_F(SeededFaultDeathTest, ReferenceIntoFreeNurserySpace) {
 
 // A container of type t (a pair or a vector of references) allocated through
 // the runtime's native allocation and promoted by a minor collection, held in
-// precise root 0.
+// precise root 0. A stale word on a conservatively scanned stack can pin a
+// container in the nursery; a fresh one is then allocated and promoted.
 GCObject* promoted_container(Type t) {
-  run_on_helper([t] {
-    auto* vt = (VexaVTable*)vtable(t);
-    roots().precise[0] = t == kPair ? (GCObject*)vexa_gc_alloc_obj(vt, SGEN_ALIGN_UP(object_size(t, 0)))
-                                    : (GCObject*)vexa_gc_alloc_vector(vt, SGEN_ALIGN_UP(object_size(t, 4)), 4);
-  });
-  collect_elsewhere(0);
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    run_on_helper([t] {
+      auto* vt = (VexaVTable*)vtable(t);
+      roots().precise[0] = t == kPair ? (GCObject*)vexa_gc_alloc_obj(vt, SGEN_ALIGN_UP(object_size(t, 0)))
+                                      : (GCObject*)vexa_gc_alloc_vector(vt, SGEN_ALIGN_UP(object_size(t, 4)), 4);
+    });
+    collect_elsewhere(0);
+    if (!sgen_ptr_in_nursery(roots().precise[0])) break;
+  }
   EXPECT_FALSE(sgen_ptr_in_nursery(roots().precise[0]));
   return roots().precise[0];
 }
