@@ -70,8 +70,8 @@ TEST(RgctxUnload, ClosedImageLeavesTheSubclassChains) {
   VexaClass* own = class_in(child, "Own");
   VexaClass* own_sub = class_in(child, "OwnSub");
   ASSERT_TRUE(leaving && also_leaving && own && own_sub);
-  // The parent image's AlsoKept is registered after the child's classes, so
-  // the closed image's classes sit in the middle of the chain.
+  // On the first run the parent image's AlsoKept is registered after the
+  // child's classes, so the closed image's classes sit inside the chain.
   for (VexaClass* klass : {leaving, also_leaving, also_kept, own_sub})
     vexa_class_get_runtime_generic_context_template(klass);
   std::vector<VexaClass*> before = subclasses_of(base);
@@ -94,7 +94,6 @@ TEST(RgctxUnload, ClosedImageLeavesTheSubclassChains) {
   EXPECT_TRUE(names(object_subclasses, base));
   // A parent definition of the closed image takes its whole chain along.
   EXPECT_EQ(vexa_class_first_generic_subclass(own), nullptr);
-
 }
 
 }  // namespace
