@@ -389,33 +389,129 @@
 
   .class public sequential ansi serializable sealed beforefieldinit Boolean extends System.ValueType {
     .field private bool m_value
+    // "True" or "False".
+    .method public hidebysig virtual instance string ToString() cil managed {
+      ldarg.0
+      ldind.u1
+      brfalse.s FALSE
+      ldstr "True"
+      ret
+    FALSE:
+      ldstr "False"
+      ret
+    }
   }
   .class public sequential ansi serializable sealed beforefieldinit Char extends System.ValueType {
     .field private char m_value
+    // A text of this one character.
+    .method public hidebysig virtual instance string ToString() cil managed {
+      .locals init (char[] text)
+      ldc.i4.1
+      newarr System.Char
+      stloc.0
+      ldloc.0
+      ldc.i4.0
+      ldarg.0
+      ldind.u2
+      stelem.i2
+      ldloc.0
+      ldc.i4.0
+      ldc.i4.1
+      call string System.String::Ctor(char[], int32, int32)
+      ret
+    }
   }
   .class public sequential ansi serializable sealed beforefieldinit SByte extends System.ValueType {
     .field private int8 m_value
+    // Its decimal text.
+    .method public hidebysig virtual instance string ToString() cil managed {
+      ldarg.0
+      ldind.i1
+      conv.i8
+      call string System.Number::Int64ToDecimal(int64)
+      ret
+    }
   }
   .class public sequential ansi serializable sealed beforefieldinit Byte extends System.ValueType {
     .field private uint8 m_value
+    // Its decimal text.
+    .method public hidebysig virtual instance string ToString() cil managed {
+      ldarg.0
+      ldind.u1
+      conv.u8
+      ldc.i4.0
+      call string System.Number::UInt64ToDecimal(uint64, bool)
+      ret
+    }
   }
   .class public sequential ansi serializable sealed beforefieldinit Int16 extends System.ValueType {
     .field private int16 m_value
+    // Its decimal text.
+    .method public hidebysig virtual instance string ToString() cil managed {
+      ldarg.0
+      ldind.i2
+      conv.i8
+      call string System.Number::Int64ToDecimal(int64)
+      ret
+    }
   }
   .class public sequential ansi serializable sealed beforefieldinit UInt16 extends System.ValueType {
     .field private uint16 m_value
+    // Its decimal text.
+    .method public hidebysig virtual instance string ToString() cil managed {
+      ldarg.0
+      ldind.u2
+      conv.u8
+      ldc.i4.0
+      call string System.Number::UInt64ToDecimal(uint64, bool)
+      ret
+    }
   }
   .class public sequential ansi serializable sealed beforefieldinit Int32 extends System.ValueType {
     .field private int32 m_value
+    // Its decimal text.
+    .method public hidebysig virtual instance string ToString() cil managed {
+      ldarg.0
+      ldind.i4
+      conv.i8
+      call string System.Number::Int64ToDecimal(int64)
+      ret
+    }
   }
   .class public sequential ansi serializable sealed beforefieldinit UInt32 extends System.ValueType {
     .field private uint32 m_value
+    // Its decimal text.
+    .method public hidebysig virtual instance string ToString() cil managed {
+      ldarg.0
+      ldind.u4
+      conv.u8
+      ldc.i4.0
+      call string System.Number::UInt64ToDecimal(uint64, bool)
+      ret
+    }
   }
   .class public sequential ansi serializable sealed beforefieldinit Int64 extends System.ValueType {
     .field private int64 m_value
+    // Its decimal text.
+    .method public hidebysig virtual instance string ToString() cil managed {
+      ldarg.0
+      ldind.i8
+      conv.i8
+      call string System.Number::Int64ToDecimal(int64)
+      ret
+    }
   }
   .class public sequential ansi serializable sealed beforefieldinit UInt64 extends System.ValueType {
     .field private uint64 m_value
+    // Its decimal text.
+    .method public hidebysig virtual instance string ToString() cil managed {
+      ldarg.0
+      ldind.i8
+      conv.u8
+      ldc.i4.0
+      call string System.Number::UInt64ToDecimal(uint64, bool)
+      ret
+    }
   }
   .class public sequential ansi serializable sealed beforefieldinit Single extends System.ValueType {
     .field private float32 m_value
@@ -426,10 +522,27 @@
   .class public sequential ansi serializable sealed beforefieldinit IntPtr extends System.ValueType {
     .field private native int m_value
     .field public static initonly native int Zero
+    // Its decimal text.
+    .method public hidebysig virtual instance string ToString() cil managed {
+      ldarg.0
+      ldind.i
+      conv.i8
+      call string System.Number::Int64ToDecimal(int64)
+      ret
+    }
   }
   .class public sequential ansi serializable sealed beforefieldinit UIntPtr extends System.ValueType {
     .field private native uint m_value
     .field public static initonly native uint Zero
+    // Its decimal text.
+    .method public hidebysig virtual instance string ToString() cil managed {
+      ldarg.0
+      ldind.i
+      conv.u8
+      ldc.i4.0
+      call string System.Number::UInt64ToDecimal(uint64, bool)
+      ret
+    }
   }
 
   // Native layout: length at 16, UTF-16 units from 20.

@@ -22,6 +22,7 @@
 #include "eglib/glib.h"
 #include "metadata/image/image.h"
 #include "metadata/loader/domain.h"
+#include "metadata/loader/image-storage.h"
 #include "metadata/loader/loader-lock.h"
 #include "metadata/loader/memory-manager.h"
 #include "metadata/loader/type-identity.h"
@@ -541,12 +542,42 @@ SlotPlace locate_slot(void** first, uint32_t slot, bool is_method, VexaMemoryMan
 
 // --- Templates ---------------------------------------------------------------------------------
 
-// Never destroyed: another thread may still compile while the process exits.
-auto& templates = *new std::unordered_map<VexaClass*, VexaRgctxTemplate*>;  // by generic definition (loader lock)
-auto& generic_subclasses = *new std::unordered_map<VexaClass*, VexaClass*>;  // parent definition -> first subclass
+// Each image has its table of templates (generic definition -> template in
+// the image's pool), dropped when the image is unloaded. The subclass table
+// is process-wide: parent definition -> the first registered subclass, each
+// subclass's template linking the next; an unloaded image's classes leave it
+// (vexa_class_unregister_image_generic_subclasses). Both are guarded by the
+// loader lock and left alive at exit, since another thread may still compile
+// while the process exits.
+using TemplateTable = std::unordered_map<VexaClass*, VexaRgctxTemplate*>;
+using SubclassTable = std::unordered_map<VexaClass*, VexaClass*>;
+auto& image_templates = *new std::unordered_map<VexaImage*, TemplateTable>;
+SubclassTable* generic_subclasses;
 
 VexaClass* definition_of(VexaClass* klass) {
   return is_ginst(klass) ? vexa_class_try_get_generic_class(klass)->container_class : klass;
+}
+
+// The template registered for a definition in its image's table, or null
+// (loader lock held).
+VexaRgctxTemplate* registered_template(VexaClass* definition) {
+  auto table = image_templates.find(definition->image);
+  if (table == image_templates.end())
+    return nullptr;
+  auto it = table->second.find(definition);
+  return it == table->second.end() ? nullptr : it->second;
+}
+
+// Loader lock held.
+void register_template(VexaClass* definition, VexaRgctxTemplate* made) {
+  image_templates[definition->image].emplace(definition, made);
+}
+
+// The template of a subclass found in a chain; every chained subclass has one.
+VexaRgctxTemplate* chained_template(VexaClass* subclass) {
+  VexaRgctxTemplate* t = registered_template(subclass);
+  vexa_assert_text(t, "subclass_template");
+  return t;
 }
 
 VexaRgctxInfoTemplate** template_list(VexaRgctxTemplate* t, int type_argc) {
@@ -623,6 +654,7 @@ void vexa_generic_sharing_init(void) {
     vexa_counters_register("MRGCTX num arrays allocated", generics, &mrgctx_arrays);
     vexa_counters_register("MRGCTX bytes allocated", generics, &mrgctx_bytes);
     vexa_counters_register("GSHAREDVT num trampolines", generics, &gsharedvt_trampolines);
+    vexa_install_image_unload_hook(vexa_class_unregister_image_generic_subclasses, nullptr);
   });
 }
 
@@ -861,8 +893,7 @@ void* vexa_method_fill_runtime_generic_context(VexaMrgctx* mrgctx, uint32_t slot
 VexaRgctxTemplate* vexa_class_get_runtime_generic_context_template(VexaClass* klass) {
   klass = definition_of(klass);
   vexa_loader_lock();
-  auto it = templates.find(klass);
-  VexaRgctxTemplate* found = it == templates.end() ? nullptr : it->second;
+  VexaRgctxTemplate* found = registered_template(klass);
   vexa_loader_unlock();
   if (found)
     return found;
@@ -887,13 +918,13 @@ VexaRgctxTemplate* vexa_class_get_runtime_generic_context_template(VexaClass* kl
     }
   }
   vexa_loader_lock();
-  it = templates.find(klass);
-  if (it != templates.end()) {
-    found = it->second;
-  } else {
-    templates.emplace(klass, made);
+  found = registered_template(klass);
+  if (!found) {
+    register_template(klass, made);
     if (parent) {
-      VexaClass*& head = generic_subclasses[definition_of(parent)];
+      if (!generic_subclasses)
+        generic_subclasses = new SubclassTable;
+      VexaClass*& head = (*generic_subclasses)[definition_of(parent)];
       made->next_subclass = head;
       head = klass;
     }
@@ -905,10 +936,52 @@ VexaRgctxTemplate* vexa_class_get_runtime_generic_context_template(VexaClass* kl
 
 VexaClass* vexa_class_first_generic_subclass(VexaClass* parent_definition) {
   vexa_loader_lock();
-  auto it = generic_subclasses.find(parent_definition);
-  VexaClass* first = it == generic_subclasses.end() ? nullptr : it->second;
+  VexaClass* first = nullptr;
+  if (generic_subclasses) {
+    auto it = generic_subclasses->find(parent_definition);
+    first = it == generic_subclasses->end() ? nullptr : it->second;
+  }
   vexa_loader_unlock();
   return first;
+}
+
+void vexa_class_unregister_image_generic_subclasses(VexaImage* image, void* user_data) {
+  (void)user_data;
+  vexa_loader_lock();
+  if (!generic_subclasses) {
+    image_templates.erase(image);
+    vexa_loader_unlock();
+    return;
+  }
+  SubclassTable* old = generic_subclasses;
+  auto* kept = new SubclassTable;
+  for (auto& [parent, first] : *old) {
+    if (parent->image == image) {
+      // A parent in the image takes its whole chain along: no subclass of
+      // it may outlive the image.
+      for (VexaClass* subclass = first; subclass; subclass = chained_template(subclass)->next_subclass)
+        vexa_assert_text(subclass->image == image, "m_class_get_image (subclass) == image");
+      continue;
+    }
+    // Relink the subclasses of other images, in reverse order.
+    VexaClass* chain = nullptr;
+    for (VexaClass* subclass = first; subclass;) {
+      VexaRgctxTemplate* t = chained_template(subclass);
+      VexaClass* next = t->next_subclass;
+      if (subclass->image != image) {
+        t->next_subclass = chain;
+        chain = subclass;
+      }
+      subclass = next;
+    }
+    if (chain)
+      kept->emplace(parent, chain);
+  }
+  generic_subclasses = kept;
+  delete old;
+  // The templates themselves go with the image's pool.
+  image_templates.erase(image);
+  vexa_loader_unlock();
 }
 
 void rgctx_template_set_slot(VexaImage* image, VexaRgctxTemplate* rgctx_template, int type_argc, int slot,

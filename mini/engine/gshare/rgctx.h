@@ -68,6 +68,9 @@ void rgctx_template_set_slot(VexaImage* image, VexaRgctxTemplate* rgctx_template
 // The first class of the chain of subclasses whose parent has that generic
 // definition (each template links the next).
 VexaClass* vexa_class_first_generic_subclass(VexaClass* parent_definition);
+// Image-unload hook: drops the unloaded image's classes from the subclass
+// chains, and the chains of its own parent definitions.
+void vexa_class_unregister_image_generic_subclasses(VexaImage* image, void* user_data);
 
 int vexa_class_rgctx_get_array_size(int n, int is_method);
 const char* vexa_rgctx_info_type_to_str(int info_type);
