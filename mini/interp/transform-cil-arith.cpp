@@ -88,7 +88,10 @@ bool Translator::shift(int base) {
   if (td_->sp[-1].type != STACK_TYPE_I4)
     vexaeg_g_warning("%s.%s: shift type mismatch %d", m_class_get_name(td_->method->klass), td_->method->name,
                      td_->sp[-1].type);
+  // The shifted value's kind is the result's: a 64-bit integer stays one.
+  uint8_t int64 = td_->sp[-2].flags & INTERP_STACK_FLAG_INT64;
   emit_binop(base + form, kFormStackType[form]);
+  td_->sp[-1].flags |= int64;
   return true;
 }
 
@@ -199,7 +202,9 @@ bool Translator::arith_op(int op, Reader&) {
       if (!pop_needs(1)) return true;
       int form = form_of(td_->sp[-1].type);
       if (form < 0 || (op == CEE_NOT && form > 1)) return invalid(), true;
+      uint8_t int64 = td_->sp[-1].flags & INTERP_STACK_FLAG_INT64;
       emit_unop((op == CEE_NEG ? VINT_NEG_I4 : VINT_NOT_I4) + form, kFormStackType[form]);
+      td_->sp[-1].flags |= int64;
       return true;
     }
     case CEE_CKFINITE: {

@@ -252,6 +252,8 @@ bool Translator::element_access(int op, VexaClass* eclass, bool is_store) {
   }
   td_->sp -= 2;
   push_type(td_, stack_type, result_class);
+  int element = vexa_type_get_underlying_type(etype)->type;
+  if (element == VEXA_TYPE_I8 || element == VEXA_TYPE_U8) td_->sp[-1].flags |= INTERP_STACK_FLAG_INT64;
   InterpIrInst* ins = interp_add_ins(td_, opcode);
   ins->dreg = td_->sp[-1].var;
   ins->sregs[0] = array.var;
