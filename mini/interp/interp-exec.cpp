@@ -58,6 +58,22 @@
 
 namespace {
 
+// Opcode lengths known to the compiler, so that a handler shared by several
+// opcodes advances by a constant.
+constexpr uint8_t kOpLength[] = {
+#define VINT_OPDEF(id, name, len, sregs, dregs, kind) len,
+#include "mini/interp/interp-opcodes.def"
+#undef VINT_OPDEF
+};
+
+// The opcode at `ip`, read again by the few handlers that serve several
+// opcodes. The barrier keeps the compiler from reusing the dispatch's read,
+// which would hold a copy of every opcode live into every handler.
+inline int opcode_at(const uint16_t* ip) {
+  asm("" : "+r"(ip));
+  return *ip;
+}
+
 // The debugger's single-step or breakpoint stub, asked from the engine once.
 using DebuggerStub = void (*)(void);
 DebuggerStub debugger_stub(bool single_step) {
@@ -76,19 +92,19 @@ DebuggerStub debugger_stub(bool single_step) {
 // instruction, because the compiler may swap the operands of a commutative
 // `+` or `*` and treats NaN payloads as interchangeable.
 inline float ordered_add(float a, float b) {
-  asm("addss %1, %0" : "+x"(a) : "x"(b));
+  asm("addss %1, %0" : "+x"(a) : "xm"(b));
   return a;
 }
 inline double ordered_add(double a, double b) {
-  asm("addsd %1, %0" : "+x"(a) : "x"(b));
+  asm("addsd %1, %0" : "+x"(a) : "xm"(b));
   return a;
 }
 inline float ordered_mul(float a, float b) {
-  asm("mulss %1, %0" : "+x"(a) : "x"(b));
+  asm("mulss %1, %0" : "+x"(a) : "xm"(b));
   return a;
 }
 inline double ordered_mul(double a, double b) {
-  asm("mulsd %1, %0" : "+x"(a) : "x"(b));
+  asm("mulsd %1, %0" : "+x"(a) : "xm"(b));
   return a;
 }
 
@@ -501,6 +517,10 @@ void clear_past_arguments(const InterpMethod* imethod, uint8_t* stack, uint8_t* 
 
 // Operand access for the current frame.
 #define D ip[1]
+// A handler: its case in the loop's switch and its dispatch label.
+#define HANDLER(X) \
+  case VINT_##X:   \
+  handler_##X
 #define LOC(T, off) rd<T>(locals, off)
 #define SET(T, off, v) wr<T>(locals, off, static_cast<T>(v))
 
@@ -614,12 +634,27 @@ void Run::exec(InterpFrame* frame) {
     return true;
   };
 
+  // Threaded dispatch: every handler ends by jumping through this table to
+  // the next instruction's handler (the compiler copies the jump below into
+  // each handler's exit). The switch around the handlers is entered only
+  // through the table; it gives `break` its meaning, on to the next
+  // instruction. Code comes from the transform, so its opcodes are in range.
+  static const void* const handlers[VINT_LASTOP] = {
+#define VINT_OPDEF(id, name, len, sregs, dregs, kind) &&handler_##id,
+#include "mini/interp/interp-opcodes.def"
+#undef VINT_OPDEF
+  };
+  // Held in a register: the compiler would otherwise recompute the table's
+  // address in every handler.
+  const void* const* table = handlers;
+  asm("" : "+r"(table));
+
   for (;;) {
-    const int opcode = *ip;
-    switch (opcode) {
+    goto* table[*ip];
+    switch (*ip) {
       // --- Returns ----------------------------------------------------------
 #define RETURN_CASE(OP, STORE)          \
-  case VINT_##OP: {                     \
+  HANDLER(OP): {                        \
     STORE;                              \
     goto do_return;                     \
   }
@@ -642,7 +677,7 @@ void Run::exec(InterpFrame* frame) {
 
       // --- Constants and moves ---------------------------------------------
 #define LDC_SMALL(OP, V) \
-  case VINT_##OP: SET(int32_t, D, V); ip += 2; break;
+  HANDLER(OP): SET(int32_t, D, V); ip += 2; break;
       LDC_SMALL(LDC_I4_M1, -1)
       LDC_SMALL(LDC_I4_0, 0)
       LDC_SMALL(LDC_I4_1, 1)
@@ -654,34 +689,35 @@ void Run::exec(InterpFrame* frame) {
       LDC_SMALL(LDC_I4_7, 7)
       LDC_SMALL(LDC_I4_8, 8)
 #undef LDC_SMALL
-      case VINT_LDC_I8_0: SET(int64_t, D, 0); ip += 2; break;
-      case VINT_LDC_I4_S: SET(int32_t, D, static_cast<int16_t>(ip[2])); ip += 3; break;
-      case VINT_LDC_I8_S: SET(int64_t, D, static_cast<int16_t>(ip[2])); ip += 3; break;
-      case VINT_LDC_I4:
-      case VINT_LDC_R4: SET(int32_t, D, vint_read32(ip + 2)); ip += 4; break;
-      case VINT_LDC_I8:
-      case VINT_LDC_R8: SET(int64_t, D, vint_read64(ip + 2)); ip += 6; break;
-      case VINT_MOV_I4_I1: SET(int32_t, D, static_cast<int8_t>(LOC(int32_t, ip[2]))); ip += 3; break;
-      case VINT_MOV_I4_U1: SET(int32_t, D, static_cast<uint8_t>(LOC(int32_t, ip[2]))); ip += 3; break;
-      case VINT_MOV_I4_I2: SET(int32_t, D, static_cast<int16_t>(LOC(int32_t, ip[2]))); ip += 3; break;
-      case VINT_MOV_I4_U2: SET(int32_t, D, static_cast<uint16_t>(LOC(int32_t, ip[2]))); ip += 3; break;
-      case VINT_MOV_1: memmove(locals + D, locals + ip[2], 1); ip += 3; break;
-      case VINT_MOV_2: memmove(locals + D, locals + ip[2], 2); ip += 3; break;
-      case VINT_MOV_4: memmove(locals + D, locals + ip[2], 4); ip += 3; break;
-      case VINT_MOV_8: memmove(locals + D, locals + ip[2], 8); ip += 3; break;
-      case VINT_MOV_VT: memmove(locals + D, locals + ip[2], ip[3]); ip += 4; break;
-      case VINT_MOV_8_2:
-      case VINT_MOV_8_3:
-      case VINT_MOV_8_4: {
+      HANDLER(LDC_I8_0): SET(int64_t, D, 0); ip += 2; break;
+      HANDLER(LDC_I4_S): SET(int32_t, D, static_cast<int16_t>(ip[2])); ip += 3; break;
+      HANDLER(LDC_I8_S): SET(int64_t, D, static_cast<int16_t>(ip[2])); ip += 3; break;
+      HANDLER(LDC_I4):
+      HANDLER(LDC_R4): SET(int32_t, D, vint_read32(ip + 2)); ip += 4; break;
+      HANDLER(LDC_I8):
+      HANDLER(LDC_R8): SET(int64_t, D, vint_read64(ip + 2)); ip += 6; break;
+      HANDLER(MOV_I4_I1): SET(int32_t, D, static_cast<int8_t>(LOC(int32_t, ip[2]))); ip += 3; break;
+      HANDLER(MOV_I4_U1): SET(int32_t, D, static_cast<uint8_t>(LOC(int32_t, ip[2]))); ip += 3; break;
+      HANDLER(MOV_I4_I2): SET(int32_t, D, static_cast<int16_t>(LOC(int32_t, ip[2]))); ip += 3; break;
+      HANDLER(MOV_I4_U2): SET(int32_t, D, static_cast<uint16_t>(LOC(int32_t, ip[2]))); ip += 3; break;
+      HANDLER(MOV_1): memmove(locals + D, locals + ip[2], 1); ip += 3; break;
+      HANDLER(MOV_2): memmove(locals + D, locals + ip[2], 2); ip += 3; break;
+      HANDLER(MOV_4): memmove(locals + D, locals + ip[2], 4); ip += 3; break;
+      HANDLER(MOV_8): memmove(locals + D, locals + ip[2], 8); ip += 3; break;
+      HANDLER(MOV_VT): memmove(locals + D, locals + ip[2], ip[3]); ip += 4; break;
+      HANDLER(MOV_8_2):
+      HANDLER(MOV_8_3):
+      HANDLER(MOV_8_4): {
+        const int opcode = opcode_at(ip);
         int pairs = 2 + (opcode - VINT_MOV_8_2);
         for (int i = 0; i < pairs; i++) memmove(locals + ip[1 + 2 * i], locals + ip[2 + 2 * i], 8);
         ip += 1 + 2 * pairs;
         break;
       }
-      case VINT_LDLOCA_S: SET(intptr_t, D, reinterpret_cast<intptr_t>(locals + ip[2])); ip += 3; break;
-      case VINT_INITLOCAL: memset(locals + D, 0, ip[2]); ip += 3; break;
-      case VINT_INITLOCALS: memset(locals + ip[1], 0, ip[2]); ip += 3; break;
-      case VINT_MOV_STACK_UNOPT: {
+      HANDLER(LDLOCA_S): SET(intptr_t, D, reinterpret_cast<intptr_t>(locals + ip[2])); ip += 3; break;
+      HANDLER(INITLOCAL): memset(locals + D, 0, ip[2]); ip += 3; break;
+      HANDLER(INITLOCALS): memset(locals + ip[1], 0, ip[2]); ip += 3; break;
+      HANDLER(MOV_STACK_UNOPT): {
         int delta = static_cast<int16_t>(ip[2]);
         memmove(locals + ip[1] + delta, locals + ip[1], ip[3]);
         ip += 4;
@@ -689,12 +725,12 @@ void Run::exec(InterpFrame* frame) {
       }
 
       // --- Branches ---------------------------------------------------------
-      case VINT_BR: ip += vint_read32(ip + 1); break;
-      case VINT_BR_S: ip += static_cast<int16_t>(ip[1]); break;
+      HANDLER(BR): ip += vint_read32(ip + 1); break;
+      HANDLER(BR_S): ip += static_cast<int16_t>(ip[1]); break;
 #define ZERO_TEST(OP, T, TAKEN)                                                   \
-  case VINT_##OP: ip += (LOC(T, ip[1]) TAKEN) ? vint_read32(ip + 2) : 4; break;   \
-  case VINT_##OP##_S: ip += (LOC(T, ip[1]) TAKEN) ? static_cast<int16_t>(ip[2]) : 3; break; \
-  case VINT_##OP##_SP:                                                            \
+  HANDLER(OP): ip += (LOC(T, ip[1]) TAKEN) ? vint_read32(ip + 2) : 4; break;      \
+  HANDLER(OP##_S): ip += (LOC(T, ip[1]) TAKEN) ? static_cast<int16_t>(ip[2]) : 3; break;    \
+  HANDLER(OP##_SP):                                                               \
     if (LOC(T, ip[1]) TAKEN) {                                                    \
       if (vexa_threads_polling_required()) vexa_threads_state_poll();                       \
       ip += static_cast<int16_t>(ip[2]);                                          \
@@ -720,10 +756,10 @@ void Run::exec(InterpFrame* frame) {
 #define REL_LE_UN(a, b) (!((a) > (b)))
 #define REL_LT_UN(a, b) (!((a) >= (b)))
 #define CMP_BRANCH(OP, T, REL)                                                                 \
-  case VINT_##OP: ip += REL(LOC(T, ip[1]), LOC(T, ip[2])) ? vint_read32(ip + 3) : 5; break;    \
-  case VINT_##OP##_S: ip += REL(LOC(T, ip[1]), LOC(T, ip[2])) ? static_cast<int16_t>(ip[3]) : 4; break;
+  HANDLER(OP): ip += REL(LOC(T, ip[1]), LOC(T, ip[2])) ? vint_read32(ip + 3) : 5; break;       \
+  HANDLER(OP##_S): ip += REL(LOC(T, ip[1]), LOC(T, ip[2])) ? static_cast<int16_t>(ip[3]) : 4; break;
 #define CMP_BRANCH_SP(OP, T, REL)                                          \
-  case VINT_##OP##_SP:                                                     \
+  HANDLER(OP##_SP):                                                        \
     if (REL(LOC(T, ip[1]), LOC(T, ip[2]))) {                               \
       if (vexa_threads_polling_required()) vexa_threads_state_poll();                \
       ip += static_cast<int16_t>(ip[3]);                                   \
@@ -731,7 +767,7 @@ void Run::exec(InterpFrame* frame) {
       ip += 4;                                                             \
     }                                                                      \
     break;                                                                 \
-  case VINT_##OP##_IMM_SP:                                                 \
+  HANDLER(OP##_IMM_SP):                                                    \
     if (REL(LOC(T, ip[1]), static_cast<T>(static_cast<int16_t>(ip[2])))) { \
       if (vexa_threads_polling_required()) vexa_threads_state_poll();                \
       ip += static_cast<int16_t>(ip[3]);                                   \
@@ -759,7 +795,7 @@ void Run::exec(InterpFrame* frame) {
 #undef CMP_BRANCH_ALL
 #undef CMP_BRANCH_SP
 #undef CMP_BRANCH
-      case VINT_SWITCH: {
+      HANDLER(SWITCH): {
         uint32_t n = static_cast<uint32_t>(vint_read32(ip + 2));
         uint32_t selector = LOC(uint32_t, ip[1]);
         if (selector < n) {
@@ -773,7 +809,7 @@ void Run::exec(InterpFrame* frame) {
 
       // --- Arithmetic -------------------------------------------------------
 #define BINOP(OP, T, EXPR)                         \
-  case VINT_##OP: {                                \
+  HANDLER(OP): {                                   \
     T a = LOC(T, ip[2]), b = LOC(T, ip[3]);        \
     SET(T, D, EXPR);                               \
     ip += 4;                                       \
@@ -810,7 +846,7 @@ void Run::exec(InterpFrame* frame) {
 #undef BINOP
       // 64-bit shifts take their count from a 32-bit slot.
 #define SHIFT8(OP, T, OPER)                                      \
-  case VINT_##OP: {                                              \
+  HANDLER(OP): {                                                 \
     T a = LOC(T, ip[2]);                                         \
     SET(T, D, a OPER (LOC(uint32_t, ip[3]) & 63));               \
     ip += 4;                                                     \
@@ -822,7 +858,7 @@ void Run::exec(InterpFrame* frame) {
       SHIFT8(SHR_I8, int64_t, >>)
 #undef SHIFT8
 #define DIVOP(OP, T, OPER)                                                            \
-  case VINT_##OP: {                                                                   \
+  HANDLER(OP): {                                                                      \
     T a = LOC(T, ip[2]), b = LOC(T, ip[3]);                                           \
     if (b == 0) RAISE(INTERP_FAULT_DIVIDE_BY_ZERO);                                   \
     if constexpr (std::is_signed_v<T>)                                                \
@@ -841,7 +877,7 @@ void Run::exec(InterpFrame* frame) {
       DIVOP(REM_UN_I8, uint64_t, %)
 #undef DIVOP
 #define OVFOP(OP, T, BUILTIN)                                      \
-  case VINT_##OP: {                                                \
+  HANDLER(OP): {                                                   \
     T result;                                                      \
     if (BUILTIN(LOC(T, ip[2]), LOC(T, ip[3]), &result))           \
       RAISE(INTERP_FAULT_OVERFLOW);                                \
@@ -863,10 +899,10 @@ void Run::exec(InterpFrame* frame) {
       OVFOP(MUL_OVF_UN_I8, uint64_t, __builtin_mul_overflow)
 #undef OVFOP
 #define UNOP(OP, S, T, EXPR)       \
-  case VINT_##OP: {                \
+  HANDLER(OP): {                   \
     S a = LOC(S, ip[2]);           \
     SET(T, D, EXPR);               \
-    ip += vexa_interp_oplen[VINT_##OP]; \
+    ip += kOpLength[VINT_##OP];         \
     break;                         \
   }
       UNOP(ADD1_I4, uint32_t, uint32_t, a + 1)
@@ -958,7 +994,7 @@ void Run::exec(InterpFrame* frame) {
 #undef UNOP
       // Checked conversions; the destination is written only when the value fits.
 #define CONV_OVF(OP, S, T, W)                                 \
-  case VINT_##OP: {                                           \
+  HANDLER(OP): {                                              \
     S a = LOC(S, ip[2]);                                      \
     if (!fits<T>(a)) RAISE(INTERP_FAULT_OVERFLOW);            \
     SET(W, D, static_cast<T>(a));                             \
@@ -987,7 +1023,7 @@ void Run::exec(InterpFrame* frame) {
       CONV_OVF(CONV_OVF_U8_I8, int64_t, uint64_t, uint64_t)
 #undef CONV_OVF
 #define CONV_OVF_F(OP, S, T, W, LOW, HIGH)                        \
-  case VINT_##OP: {                                               \
+  HANDLER(OP): {                                                  \
     S a = LOC(S, ip[2]);                                          \
     if (!float_fits<T>(a, LOW, HIGH)) RAISE(INTERP_FAULT_OVERFLOW); \
     SET(W, D, float_to<T>(static_cast<double>(a)));               \
@@ -1010,14 +1046,14 @@ void Run::exec(InterpFrame* frame) {
       CONV_OVF_F(CONV_OVF_U8_R8, double, uint64_t, uint64_t, -1.0, 18446744073709551616.0)
 #undef CONV_OVF_F
       // These two compare their lower bound in double precision.
-      case VINT_CONV_OVF_I4_R4: {
+      HANDLER(CONV_OVF_I4_R4): {
         float a = LOC(float, ip[2]);
         if (!(static_cast<double>(a) > -2147483649.0 && a < 2147483648.0f)) RAISE(INTERP_FAULT_OVERFLOW);
         SET(int32_t, D, static_cast<int32_t>(a));
         ip += 3;
         break;
       }
-      case VINT_CONV_OVF_I8_R4: {
+      HANDLER(CONV_OVF_I8_R4): {
         float a = LOC(float, ip[2]);
         if (!(static_cast<double>(a) > -9223372036854777856.0 && a < 9223372036854775808.0f))
           RAISE(INTERP_FAULT_OVERFLOW);
@@ -1025,14 +1061,14 @@ void Run::exec(InterpFrame* frame) {
         ip += 3;
         break;
       }
-      case VINT_CKFINITE_R4: {
+      HANDLER(CKFINITE_R4): {
         float a = LOC(float, ip[2]);
         if (!isfinite(a)) RAISE(INTERP_FAULT_ARITHMETIC);
         SET(float, D, a);
         ip += 3;
         break;
       }
-      case VINT_CKFINITE_R8: {
+      HANDLER(CKFINITE_R8): {
         double a = LOC(double, ip[2]);
         if (!isfinite(a)) RAISE(INTERP_FAULT_ARITHMETIC);
         SET(double, D, a);
@@ -1052,25 +1088,25 @@ void Run::exec(InterpFrame* frame) {
     SET(W, D, v);                                      \
   }
 #define LDIND_FAMILY(SUFFIX, T, W)                                                                   \
-  case VINT_LDIND_##SUFFIX: {                                                                        \
+  HANDLER(LDIND_##SUFFIX): {                                                                         \
     BASE(ip[2]);                                                                                     \
     LOAD_AT(T, W, base);                                                                             \
     ip += 3;                                                                                         \
     break;                                                                                           \
   }                                                                                                  \
-  case VINT_LDIND_OFF_##SUFFIX: {                                                                    \
+  HANDLER(LDIND_OFF_##SUFFIX): {                                                                     \
     BASE(ip[2]);                                                                                     \
     LOAD_AT(T, W, base + LOC(int64_t, ip[3]));                                                       \
     ip += 4;                                                                                         \
     break;                                                                                           \
   }                                                                                                  \
-  case VINT_LDIND_OFF_IMM_##SUFFIX: {                                                                \
+  HANDLER(LDIND_OFF_IMM_##SUFFIX): {                                                                 \
     BASE(ip[2]);                                                                                     \
     LOAD_AT(T, W, base + static_cast<int16_t>(ip[3]));                                               \
     ip += 4;                                                                                         \
     break;                                                                                           \
   }                                                                                                  \
-  case VINT_LDIND_OFF_ADD_MUL_IMM_##SUFFIX: {                                                        \
+  HANDLER(LDIND_OFF_ADD_MUL_IMM_##SUFFIX): {                                                         \
     BASE(ip[2]);                                                                                     \
     uint64_t index = static_cast<uint64_t>(LOC(int64_t, ip[3])) + static_cast<uint64_t>(static_cast<int16_t>(ip[4])); \
     LOAD_AT(T, W, base + static_cast<int64_t>(index * static_cast<uint64_t>(static_cast<int16_t>(ip[5])))); \
@@ -1084,13 +1120,13 @@ void Run::exec(InterpFrame* frame) {
       LDIND_FAMILY(I4, int32_t, int32_t)
       LDIND_FAMILY(I8, int64_t, int64_t)
 #undef LDIND_FAMILY
-      case VINT_LDIND_R4: {
+      HANDLER(LDIND_R4): {
         BASE(ip[2]);
         LOAD_AT(float, float, base);
         ip += 3;
         break;
       }
-      case VINT_LDIND_R8: {
+      HANDLER(LDIND_R8): {
         BASE(ip[2]);
         LOAD_AT(double, double, base);
         ip += 3;
@@ -1103,7 +1139,7 @@ void Run::exec(InterpFrame* frame) {
     memcpy(ADDR, &v, sizeof v);                        \
   }
 #define STIND(OP, T)                                   \
-  case VINT_STIND_##OP: {                              \
+  HANDLER(STIND_##OP): {                               \
     BASE(ip[1]);                                       \
     STORE_AT(T, base, ip[2]);                          \
     ip += 3;                                           \
@@ -1117,13 +1153,13 @@ void Run::exec(InterpFrame* frame) {
       STIND(R8, double)
 #undef STIND
 #define STIND_OFF(OP, T)                               \
-  case VINT_STIND_OFF_##OP: {                          \
+  HANDLER(STIND_OFF_##OP): {                           \
     BASE(ip[1]);                                       \
     STORE_AT(T, base + LOC(int64_t, ip[2]), ip[3]);    \
     ip += 4;                                           \
     break;                                             \
   }                                                    \
-  case VINT_STIND_OFF_IMM_##OP: {                      \
+  HANDLER(STIND_OFF_IMM_##OP): {                       \
     BASE(ip[1]);                                       \
     STORE_AT(T, base + static_cast<int16_t>(ip[3]), ip[2]); \
     ip += 4;                                           \
@@ -1135,7 +1171,7 @@ void Run::exec(InterpFrame* frame) {
       STIND_OFF(I8, int64_t)
 #undef STIND_OFF
 #undef STORE_AT
-      case VINT_CKNULL: {
+      HANDLER(CKNULL): {
         BASE(ip[2]);
         SET(uint8_t*, D, base);
         ip += 3;
@@ -1145,7 +1181,7 @@ void Run::exec(InterpFrame* frame) {
 
       // --- Arithmetic with immediates ------------------------------------------
 #define IMM(OP, T, EXPR)                                  \
-  case VINT_##OP: {                                       \
+  HANDLER(OP): {                                          \
     T a = LOC(T, ip[2]);                                  \
     T imm = static_cast<T>(static_cast<int16_t>(ip[3]));  \
     (void)imm;                                            \
@@ -1168,13 +1204,13 @@ void Run::exec(InterpFrame* frame) {
       IMM(ROR_I4_IMM, uint32_t, (a >> (ip[3] & 31)) | (a << ((32 - (ip[3] & 31)) & 31)))
       IMM(ROR_I8_IMM, uint64_t, (a >> (ip[3] & 63)) | (a << ((64 - (ip[3] & 63)) & 63)))
 #undef IMM
-      case VINT_ADD_MUL_I4_IMM: {
+      HANDLER(ADD_MUL_I4_IMM): {
         uint32_t a = LOC(uint32_t, ip[2]);
         SET(uint32_t, D, (a + static_cast<uint32_t>(static_cast<int16_t>(ip[3]))) * static_cast<uint32_t>(static_cast<int16_t>(ip[4])));
         ip += 5;
         break;
       }
-      case VINT_ADD_MUL_I8_IMM: {
+      HANDLER(ADD_MUL_I8_IMM): {
         uint64_t a = LOC(uint64_t, ip[2]);
         SET(uint64_t, D, (a + static_cast<uint64_t>(static_cast<int16_t>(ip[3]))) * static_cast<uint64_t>(static_cast<int16_t>(ip[4])));
         ip += 5;
@@ -1182,20 +1218,20 @@ void Run::exec(InterpFrame* frame) {
       }
 
       // --- Bit operations -------------------------------------------------------
-      case VINT_CLZ_I4: { uint32_t a = LOC(uint32_t, ip[2]); SET(int32_t, D, a ? __builtin_clz(a) : 32); ip += 3; break; }
-      case VINT_CLZ_I8: { uint64_t a = LOC(uint64_t, ip[2]); SET(int64_t, D, a ? __builtin_clzll(a) : 64); ip += 3; break; }
-      case VINT_CTZ_I4: { uint32_t a = LOC(uint32_t, ip[2]); SET(int32_t, D, a ? __builtin_ctz(a) : 32); ip += 3; break; }
-      case VINT_CTZ_I8: { uint64_t a = LOC(uint64_t, ip[2]); SET(int64_t, D, a ? __builtin_ctzll(a) : 64); ip += 3; break; }
-      case VINT_POPCNT_I4: SET(int32_t, D, __builtin_popcount(LOC(uint32_t, ip[2]))); ip += 3; break;
-      case VINT_POPCNT_I8: SET(int64_t, D, __builtin_popcountll(LOC(uint64_t, ip[2]))); ip += 3; break;
-      case VINT_LOG2_I4: SET(int32_t, D, 31 - __builtin_clz(LOC(uint32_t, ip[2]) | 1u)); ip += 3; break;
-      case VINT_LOG2_I8: SET(int32_t, D, 63 - __builtin_clzll(LOC(uint64_t, ip[2]) | 1ull)); ip += 3; break;
+      HANDLER(CLZ_I4): { uint32_t a = LOC(uint32_t, ip[2]); SET(int32_t, D, a ? __builtin_clz(a) : 32); ip += 3; break; }
+      HANDLER(CLZ_I8): { uint64_t a = LOC(uint64_t, ip[2]); SET(int64_t, D, a ? __builtin_clzll(a) : 64); ip += 3; break; }
+      HANDLER(CTZ_I4): { uint32_t a = LOC(uint32_t, ip[2]); SET(int32_t, D, a ? __builtin_ctz(a) : 32); ip += 3; break; }
+      HANDLER(CTZ_I8): { uint64_t a = LOC(uint64_t, ip[2]); SET(int64_t, D, a ? __builtin_ctzll(a) : 64); ip += 3; break; }
+      HANDLER(POPCNT_I4): SET(int32_t, D, __builtin_popcount(LOC(uint32_t, ip[2]))); ip += 3; break;
+      HANDLER(POPCNT_I8): SET(int64_t, D, __builtin_popcountll(LOC(uint64_t, ip[2]))); ip += 3; break;
+      HANDLER(LOG2_I4): SET(int32_t, D, 31 - __builtin_clz(LOC(uint32_t, ip[2]) | 1u)); ip += 3; break;
+      HANDLER(LOG2_I8): SET(int32_t, D, 63 - __builtin_clzll(LOC(uint64_t, ip[2]) | 1ull)); ip += 3; break;
 
       // --- Math functions -------------------------------------------------------
 #define MATH1(OP, T, FN) \
-  case VINT_##OP: SET(T, D, FN(LOC(T, ip[2]))); ip += 3; break;
+  HANDLER(OP): SET(T, D, FN(LOC(T, ip[2]))); ip += 3; break;
 #define MATH2(OP, T, FN) \
-  case VINT_##OP: SET(T, D, FN(LOC(T, ip[2]), LOC(T, ip[3]))); ip += 4; break;
+  HANDLER(OP): SET(T, D, FN(LOC(T, ip[2]), LOC(T, ip[3]))); ip += 4; break;
 #define MATH_BOTH(OP, FN) MATH1(OP, double, FN) MATH1(OP##F, float, FN##f)
       MATH_BOTH(ASIN, asin)
       MATH_BOTH(ASINH, asinh)
@@ -1224,23 +1260,24 @@ void Run::exec(InterpFrame* frame) {
 #undef MATH_BOTH
 #undef MATH2
 #undef MATH1
-      case VINT_ABS_D: SET(uint64_t, D, LOC(uint64_t, ip[2]) & ~(1ull << 63)); ip += 3; break;
-      case VINT_ABS_F: SET(uint32_t, D, LOC(uint32_t, ip[2]) & ~(1u << 31)); ip += 3; break;
-      case VINT_SCALEB: SET(double, D, scalbn(LOC(double, ip[2]), LOC(int32_t, ip[3]))); ip += 4; break;
-      case VINT_SCALEBF: SET(float, D, scalbnf(LOC(float, ip[2]), LOC(int32_t, ip[3]))); ip += 4; break;
-      case VINT_FMA: SET(double, D, fma(LOC(double, ip[2]), LOC(double, ip[3]), LOC(double, ip[4]))); ip += 5; break;
-      case VINT_FMAF: SET(float, D, fmaf(LOC(float, ip[2]), LOC(float, ip[3]), LOC(float, ip[4]))); ip += 5; break;
-      case VINT_MIN_D: SET(double, D, (min_max<double, false>(LOC(double, ip[2]), LOC(double, ip[3])))); ip += 4; break;
-      case VINT_MAX_D: SET(double, D, (min_max<double, true>(LOC(double, ip[2]), LOC(double, ip[3])))); ip += 4; break;
-      case VINT_MIN_F: SET(float, D, (min_max<float, false>(LOC(float, ip[2]), LOC(float, ip[3])))); ip += 4; break;
-      case VINT_MAX_F: SET(float, D, (min_max<float, true>(LOC(float, ip[2]), LOC(float, ip[3])))); ip += 4; break;
+      HANDLER(ABS_D): SET(uint64_t, D, LOC(uint64_t, ip[2]) & ~(1ull << 63)); ip += 3; break;
+      HANDLER(ABS_F): SET(uint32_t, D, LOC(uint32_t, ip[2]) & ~(1u << 31)); ip += 3; break;
+      HANDLER(SCALEB): SET(double, D, scalbn(LOC(double, ip[2]), LOC(int32_t, ip[3]))); ip += 4; break;
+      HANDLER(SCALEBF): SET(float, D, scalbnf(LOC(float, ip[2]), LOC(int32_t, ip[3]))); ip += 4; break;
+      HANDLER(FMA): SET(double, D, fma(LOC(double, ip[2]), LOC(double, ip[3]), LOC(double, ip[4]))); ip += 5; break;
+      HANDLER(FMAF): SET(float, D, fmaf(LOC(float, ip[2]), LOC(float, ip[3]), LOC(float, ip[4]))); ip += 5; break;
+      HANDLER(MIN_D): SET(double, D, (min_max<double, false>(LOC(double, ip[2]), LOC(double, ip[3])))); ip += 4; break;
+      HANDLER(MAX_D): SET(double, D, (min_max<double, true>(LOC(double, ip[2]), LOC(double, ip[3])))); ip += 4; break;
+      HANDLER(MIN_F): SET(float, D, (min_max<float, false>(LOC(float, ip[2]), LOC(float, ip[3])))); ip += 4; break;
+      HANDLER(MAX_F): SET(float, D, (min_max<float, true>(LOC(float, ip[2]), LOC(float, ip[3])))); ip += 4; break;
 
       // --- Vectors and string intrinsics ----------------------------------------
-      case VINT_SIMD_V128_LDC: memcpy(locals + D, ip + 2, 16); ip += 10; break;
-      case VINT_SIMD_V128_I1_CREATE:
-      case VINT_SIMD_V128_I2_CREATE:
-      case VINT_SIMD_V128_I4_CREATE:
-      case VINT_SIMD_V128_I8_CREATE: {
+      HANDLER(SIMD_V128_LDC): memcpy(locals + D, ip + 2, 16); ip += 10; break;
+      HANDLER(SIMD_V128_I1_CREATE):
+      HANDLER(SIMD_V128_I2_CREATE):
+      HANDLER(SIMD_V128_I4_CREATE):
+      HANDLER(SIMD_V128_I8_CREATE): {
+        const int opcode = opcode_at(ip);
         // Lane i is the low part of the argument slot i.
         int size = 1 << (opcode - VINT_SIMD_V128_I1_CREATE);
         uint8_t lanes[16];
@@ -1249,16 +1286,16 @@ void Run::exec(InterpFrame* frame) {
         ip += 3;
         break;
       }
-      case VINT_SIMD_INTRINS_P_P: interp_simd_p_p_table[ip[3]](locals + D, locals + ip[2]); ip += 4; break;
-      case VINT_SIMD_INTRINS_P_PP:
+      HANDLER(SIMD_INTRINS_P_P): interp_simd_p_p_table[ip[3]](locals + D, locals + ip[2]); ip += 4; break;
+      HANDLER(SIMD_INTRINS_P_PP):
         interp_simd_p_pp_table[ip[4]](locals + D, locals + ip[2], locals + ip[3]);
         ip += 5;
         break;
-      case VINT_SIMD_INTRINS_P_PPP:
+      HANDLER(SIMD_INTRINS_P_PPP):
         interp_simd_p_ppp_table[ip[5]](locals + D, locals + ip[2], locals + ip[3], locals + ip[4]);
         ip += 6;
         break;
-      case VINT_INTRINS_MARVIN_BLOCK: {
+      HANDLER(INTRINS_MARVIN_BLOCK): {
         uint32_t p0 = LOC(uint32_t, ip[1]), p1 = LOC(uint32_t, ip[2]);
         interp_intrins_marvin_block(&p0, &p1);
         SET(uint32_t, ip[1], p0);
@@ -1266,31 +1303,31 @@ void Run::exec(InterpFrame* frame) {
         ip += 3;
         break;
       }
-      case VINT_INTRINS_ASCII_CHARS_TO_UPPERCASE:
+      HANDLER(INTRINS_ASCII_CHARS_TO_UPPERCASE):
         SET(uint32_t, D, interp_intrins_ascii_chars_to_uppercase(LOC(uint32_t, ip[2])));
         ip += 3;
         break;
-      case VINT_INTRINS_ORDINAL_IGNORE_CASE_ASCII:
+      HANDLER(INTRINS_ORDINAL_IGNORE_CASE_ASCII):
         SET(int32_t, D, interp_intrins_ordinal_ignore_case_ascii(LOC(uint32_t, ip[2]), LOC(uint32_t, ip[3])));
         ip += 4;
         break;
-      case VINT_INTRINS_64ORDINAL_IGNORE_CASE_ASCII:
+      HANDLER(INTRINS_64ORDINAL_IGNORE_CASE_ASCII):
         SET(int32_t, D, interp_intrins_64ordinal_ignore_case_ascii(LOC(uint64_t, ip[2]), LOC(uint64_t, ip[3])));
         ip += 4;
         break;
-      case VINT_INTRINS_WIDEN_ASCII_TO_UTF16:
+      HANDLER(INTRINS_WIDEN_ASCII_TO_UTF16):
         SET(uint64_t, D,
             interp_intrins_widen_ascii_to_utf16(LOC(const uint8_t*, ip[2]), LOC(uint16_t*, ip[3]), LOC(uint64_t, ip[4])));
         ip += 5;
         break;
-      case VINT_INTRINS_MEMORYMARSHAL_GETARRAYDATAREF: {
+      HANDLER(INTRINS_MEMORYMARSHAL_GETARRAYDATAREF): {
         auto* array = LOC(VexaArray*, ip[2]);
         if (!array) RAISE(INTERP_FAULT_NULL_REFERENCE);
         SET(intptr_t, D, reinterpret_cast<intptr_t>(array->vector));
         ip += 3;
         break;
       }
-      case VINT_INTRINS_ENUM_HASFLAG: {
+      HANDLER(INTRINS_ENUM_HASFLAG): {
         // The values' own bytes (the low ones of their slots), zero-extended.
         uint32_t align = 0;
         auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[4]]);
@@ -1303,15 +1340,15 @@ void Run::exec(InterpFrame* frame) {
         ip += 5;
         break;
       }
-      case VINT_INTRINS_GET_HASHCODE:
+      HANDLER(INTRINS_GET_HASHCODE):
         SET(int32_t, D, vexa_object_hash_internal(LOC(VexaObject*, ip[2])));
         ip += 3;
         break;
-      case VINT_INTRINS_TRY_GET_HASHCODE:
+      HANDLER(INTRINS_TRY_GET_HASHCODE):
         SET(int32_t, D, vexa_object_try_get_hash_internal(LOC(VexaObject*, ip[2])));
         ip += 3;
         break;
-      case VINT_INTRINS_GET_TYPE: {
+      HANDLER(INTRINS_GET_TYPE): {
         auto* obj = LOC(VexaObject*, ip[2]);
         if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
         // The vtable's word stays empty when the vtable was made on a thread
@@ -1327,14 +1364,14 @@ void Run::exec(InterpFrame* frame) {
         break;
       }
 
-      case VINT_VEXA_INTERLOCKED_XCHG_I8: {
+      HANDLER(VEXA_INTERLOCKED_XCHG_I8): {
         auto* at = LOC(int64_t*, ip[2]);
         if (!at) RAISE(INTERP_FAULT_NULL_REFERENCE);
         SET(int64_t, D, __atomic_exchange_n(at, LOC(int64_t, ip[3]), __ATOMIC_SEQ_CST));
         ip += 4;
         break;
       }
-      case VINT_VEXA_INTERLOCKED_CMPXCHG_I4: {
+      HANDLER(VEXA_INTERLOCKED_CMPXCHG_I4): {
         auto* at = LOC(int32_t*, ip[2]);
         if (!at) RAISE(INTERP_FAULT_NULL_REFERENCE);
         int32_t expected = LOC(int32_t, ip[4]);
@@ -1343,7 +1380,7 @@ void Run::exec(InterpFrame* frame) {
         ip += 5;
         break;
       }
-      case VINT_VEXA_INTERLOCKED_CMPXCHG_I8: {
+      HANDLER(VEXA_INTERLOCKED_CMPXCHG_I8): {
         auto* at = LOC(int64_t*, ip[2]);
         if (!at) RAISE(INTERP_FAULT_NULL_REFERENCE);
         int64_t expected = LOC(int64_t, ip[4]);
@@ -1354,7 +1391,7 @@ void Run::exec(InterpFrame* frame) {
       }
 
       // --- Calls, safepoints and tiering -------------------------------------
-      case VINT_CALL: {
+      HANDLER(CALL): {
         // Tiering may rewrite the item while other threads run this code.
         auto* target = static_cast<InterpMethod*>(__atomic_load_n(&frame->imethod->data_items[ip[3]], __ATOMIC_RELAXED));
         if (!call_into(target, ip[2], ip[1], ip + 4)) goto resume;
@@ -1362,7 +1399,7 @@ void Run::exec(InterpFrame* frame) {
       }
       // Its last two operands (the call-site signature and the size of the
       // argument area) are read by the callee's init_arglist.
-      case VINT_CALL_VARARG: {
+      HANDLER(CALL_VARARG): {
         auto* target = static_cast<InterpMethod*>(__atomic_load_n(&frame->imethod->data_items[ip[3]], __ATOMIC_RELAXED));
         if (ip[5] & kVarargDispatch) {
           // The override for the object's class; a value type's takes the
@@ -1378,7 +1415,7 @@ void Run::exec(InterpFrame* frame) {
         if (!call_into(target, ip[2], ip[1], ip + 6)) goto resume;
         break;
       }
-      case VINT_TAILCALL: {
+      HANDLER(TAILCALL): {
         auto* target = static_cast<InterpMethod*>(__atomic_load_n(&frame->imethod->data_items[ip[2]], __ATOMIC_RELAXED));
         if (!tail_call(target, ip[1], ip[3])) goto resume;
         break;
@@ -1386,7 +1423,7 @@ void Run::exec(InterpFrame* frame) {
       // A virtual tail call: the override for the class of `this` takes over
       // the frame, interpreted even when calls would reach it as compiled
       // code; a value type's gets the boxed value's address as `this`.
-      case VINT_TAILCALL_VIRT: {
+      HANDLER(TAILCALL_VIRT): {
         auto* obj = LOC(VexaObject*, ip[1]);
         if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
         auto* declared = static_cast<InterpMethod*>(__atomic_load_n(&frame->imethod->data_items[ip[2]], __ATOMIC_RELAXED));
@@ -1398,7 +1435,7 @@ void Run::exec(InterpFrame* frame) {
         break;
       }
       // jmp: the target takes over this frame with its arguments as they are.
-      case VINT_JMP: {
+      HANDLER(JMP): {
         auto* target = static_cast<InterpMethod*>(__atomic_load_n(&frame->imethod->data_items[ip[1]], __ATOMIC_RELAXED));
         if (!ensure_transformed(target, &error)) RAISE_ERROR();
         uint8_t* end = locals + target->alloca_size;
@@ -1414,7 +1451,7 @@ void Run::exec(InterpFrame* frame) {
         break;
       }
       // A callee that runs as compiled code: the caller waits after the call.
-      case VINT_VEXA_JIT_CALL: {
+      HANDLER(VEXA_JIT_CALL): {
         auto* target = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
         if (!call_compiled(target, ip[2], ip[1], ip + 4)) RAISE_ERROR();
         ip += 4;
@@ -1422,7 +1459,7 @@ void Run::exec(InterpFrame* frame) {
       }
       // A call through a delegate: the target resolved from the delegate's
       // fields, the arguments rearranged for it.
-      case VINT_CALL_DELEGATE: {
+      HANDLER(CALL_DELEGATE): {
         if (!LOC(void*, ip[2])) RAISE(INTERP_FAULT_NULL_REFERENCE);
         auto* csig = static_cast<VexaMethodSignature*>(frame->imethod->data_items[ip[4]]);
         InterpMethod* target = interp_delegate_call_target(locals + ip[2], csig, ip[3], &error);
@@ -1437,7 +1474,7 @@ void Run::exec(InterpFrame* frame) {
       }
       // A JIT internal call made by a wrapper. It never runs in a GC-safe
       // region: the region a wrapper asks for is for its native call.
-      case VINT_VEXA_ICALL: {
+      HANDLER(VEXA_ICALL): {
         auto* site = static_cast<InterpIcallSite*>(frame->imethod->data_items[ip[4]]);
         bool no_transition = false;
         frame->ip = ip + 5;
@@ -1459,13 +1496,13 @@ void Run::exec(InterpFrame* frame) {
         break;
       }
       // A wrapper's result in its native form, converted for the caller.
-      case VINT_VEXA_RETOBJ: {
+      HANDLER(VEXA_RETOBJ): {
         VexaMethodSignature* sig = vexa_method_signature(frame->imethod->method);
         stackval_from_data(sig->ret, frame->retval, LOC(void*, ip[1]), sig->pinvoke);
         frame_data_allocator_pop(&context_->data_stack, frame);
         goto do_return;
       }
-      case VINT_VEXA_NEWOBJ: {
+      HANDLER(VEXA_NEWOBJ): {
         VexaError discarded;
         error_init(&discarded);
         VexaObject* obj = vexa_object_new_checked(static_cast<VexaClass*>(frame->imethod->data_items[ip[2]]), &discarded);
@@ -1474,9 +1511,9 @@ void Run::exec(InterpFrame* frame) {
         ip += 3;
         break;
       }
-      case VINT_VEXA_LDDOMAIN: SET(void*, ip[1], vexa_domain_get()); ip += 2; break;
-      case VINT_LDFTN_ADDR: SET(void*, ip[1], frame->imethod->data_items[ip[2]]); ip += 3; break;
-      case VINT_LDFTN_DYNAMIC: {
+      HANDLER(VEXA_LDDOMAIN): SET(void*, ip[1], vexa_domain_get()); ip += 2; break;
+      HANDLER(LDFTN_ADDR): SET(void*, ip[1], frame->imethod->data_items[ip[2]]); ip += 3; break;
+      HANDLER(LDFTN_DYNAMIC): {
         // A method handle's function pointer: what calli takes, the method's
         // interpreter record; native code's entry for an UnmanagedCallersOnly
         // method.
@@ -1495,7 +1532,7 @@ void Run::exec(InterpFrame* frame) {
         ip += 3;
         break;
       }
-      case VINT_LDSTR_CSTR: {
+      HANDLER(LDSTR_CSTR): {
         VexaString* text = vexa_string_new_checked(static_cast<const char*>(frame->imethod->data_items[ip[2]]), &error);
         if (!text) RAISE_ERROR();
         SET(VexaString*, ip[1], text);
@@ -1503,7 +1540,7 @@ void Run::exec(InterpFrame* frame) {
         break;
       }
       // The InterpMethod a delegate calls, kept in the delegate.
-      case VINT_LD_DELEGATE_METHOD_PTR: {
+      HANDLER(LD_DELEGATE_METHOD_PTR): {
         auto* del = LOC(VexaDelegate*, ip[2]);
         if (!del) RAISE(INTERP_FAULT_NULL_REFERENCE);
         if (!del->interp_method) {
@@ -1521,8 +1558,8 @@ void Run::exec(InterpFrame* frame) {
         break;
       }
       // The next native call runs in a GC-safe region.
-      case VINT_VEXA_ENABLE_GCTRANS: gc_transition_ = true; ip += 1; break;
-      case VINT_CALLI_NAT: {
+      HANDLER(VEXA_ENABLE_GCTRANS): gc_transition_ = true; ip += 1; break;
+      HANDLER(CALLI_NAT): {
         void* addr = LOC(void*, ip[2]);
         if (!addr) RAISE(INTERP_FAULT_NULL_REFERENCE);
         void** items = frame->imethod->data_items;
@@ -1537,8 +1574,8 @@ void Run::exec(InterpFrame* frame) {
       }
       // Function pointers: the callee's record, bit 0 set when `this` must be
       // unboxed first.
-      case VINT_LDFTN: SET(void*, D, frame->imethod->data_items[ip[2]]); ip += 3; break;
-      case VINT_LDVIRTFTN: {
+      HANDLER(LDFTN): SET(void*, D, frame->imethod->data_items[ip[2]]); ip += 3; break;
+      HANDLER(LDVIRTFTN): {
         auto* obj = LOC(VexaObject*, ip[2]);
         if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
         auto* declared = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
@@ -1561,7 +1598,7 @@ void Run::exec(InterpFrame* frame) {
         ip += 4;
         break;
       }
-      case VINT_CALLI: {
+      HANDLER(CALLI): {
         uintptr_t pointer = LOC(uintptr_t, ip[2]);
         auto* target = reinterpret_cast<InterpMethod*>(pointer & ~static_cast<uintptr_t>(1));
         if (!target) RAISE(INTERP_FAULT_NULL_REFERENCE);
@@ -1573,7 +1610,7 @@ void Run::exec(InterpFrame* frame) {
         if (!call_into(target, ip[3], ip[1], ip + 4)) goto resume;
         break;
       }
-      case VINT_CALLVIRT_FAST: {
+      HANDLER(CALLVIRT_FAST): {
         auto* obj = LOC(VexaObject*, ip[2]);
         if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
         auto* declared = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
@@ -1592,8 +1629,9 @@ void Run::exec(InterpFrame* frame) {
       }
 
       // --- Objects ------------------------------------------------------------
-      case VINT_NEWOBJ:
-      case VINT_NEWOBJ_SLOW: {
+      HANDLER(NEWOBJ):
+      HANDLER(NEWOBJ_SLOW): {
+        const int opcode = opcode_at(ip);
         auto* ctor = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
         VexaClass* klass = ctor->method->klass;
         VexaVTable* vtable = opcode == VINT_NEWOBJ ? static_cast<VexaVTable*>(frame->imethod->data_items[ip[4]])
@@ -1614,7 +1652,7 @@ void Run::exec(InterpFrame* frame) {
         if (!call_into(ctor, ip[2], ip[1], ip + vexa_interp_oplen[opcode])) goto resume;
         break;
       }
-      case VINT_NEWOBJ_ARRAY: {
+      HANDLER(NEWOBJ_ARRAY): {
         auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]);
         VexaArray* array = ves_array_create(klass, ip[4], locals + ip[2], &error);
         if (!array) RAISE_ERROR();
@@ -1622,21 +1660,21 @@ void Run::exec(InterpFrame* frame) {
         ip += 5;
         break;
       }
-      case VINT_NEWOBJ_VT: {
+      HANDLER(NEWOBJ_VT): {
         auto* ctor = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
         memset(locals + ip[1], 0, ip[4]);
         SET(uint8_t*, ip[2], locals + ip[1]);
         if (!call_into(ctor, ip[2], ip[1], ip + 5)) goto resume;
         break;
       }
-      case VINT_LDSTR:
-      case VINT_VEXA_LDPTR: SET(void*, D, frame->imethod->data_items[ip[2]]); ip += 3; break;
-      case VINT_INITOBJ: memset(LOC(uint8_t*, ip[1]), 0, ip[2]); ip += 3; break;
+      HANDLER(LDSTR):
+      HANDLER(VEXA_LDPTR): SET(void*, D, frame->imethod->data_items[ip[2]]); ip += 3; break;
+      HANDLER(INITOBJ): memset(LOC(uint8_t*, ip[1]), 0, ip[2]); ip += 3; break;
 #define FIELD_BASE(slot)                               \
   uint8_t* base = LOC(uint8_t*, slot);                 \
   if (!base) RAISE(INTERP_FAULT_NULL_REFERENCE)
 #define LDFLD(OP, T, W)                                \
-  case VINT_LDFLD_##OP: {                              \
+  HANDLER(LDFLD_##OP): {                               \
     FIELD_BASE(ip[2]);                                 \
     T v;                                               \
     memcpy(&v, base + ip[3], sizeof v);                \
@@ -1656,21 +1694,21 @@ void Run::exec(InterpFrame* frame) {
       LDFLD(I8_UNALIGNED, int64_t, int64_t)
       LDFLD(R8_UNALIGNED, double, double)
 #undef LDFLD
-      case VINT_LDFLD_VT: {
+      HANDLER(LDFLD_VT): {
         FIELD_BASE(ip[2]);
         memmove(locals + D, base + ip[3], ip[4]);
         ip += 5;
         break;
       }
-      case VINT_LDFLDA: {
+      HANDLER(LDFLDA): {
         FIELD_BASE(ip[2]);
         SET(uint8_t*, D, base + ip[3]);
         ip += 4;
         break;
       }
-      case VINT_LDFLDA_UNSAFE: SET(uint8_t*, D, LOC(uint8_t*, ip[2]) + ip[3]); ip += 4; break;
+      HANDLER(LDFLDA_UNSAFE): SET(uint8_t*, D, LOC(uint8_t*, ip[2]) + ip[3]); ip += 4; break;
 #define STFLD(OP, T)                                    \
-  case VINT_STFLD_##OP: {                               \
+  HANDLER(STFLD_##OP): {                                \
     FIELD_BASE(ip[1]);                                  \
     T v = static_cast<T>(LOC(slot_t<T>, ip[2]));        \
     memcpy(base + ip[3], &v, sizeof v);                 \
@@ -1688,19 +1726,19 @@ void Run::exec(InterpFrame* frame) {
       STFLD(I8_UNALIGNED, int64_t)
       STFLD(R8_UNALIGNED, double)
 #undef STFLD
-      case VINT_STFLD_O: {
+      HANDLER(STFLD_O): {
         FIELD_BASE(ip[1]);
         vexa_gc_wbarrier_generic_store_internal(base + ip[3], LOC(VexaObject*, ip[2]));
         ip += 4;
         break;
       }
-      case VINT_STFLD_VT: {
+      HANDLER(STFLD_VT): {
         FIELD_BASE(ip[1]);
         vexa_value_copy_internal(base + ip[3], locals + ip[2], static_cast<VexaClass*>(frame->imethod->data_items[ip[4]]));
         ip += 5;
         break;
       }
-      case VINT_STFLD_VT_NOREF: {
+      HANDLER(STFLD_VT_NOREF): {
         FIELD_BASE(ip[1]);
         memmove(base + ip[3], locals + ip[2], ip[4]);
         ip += 5;
@@ -1713,7 +1751,7 @@ void Run::exec(InterpFrame* frame) {
   if (!init_vtable(vtable, &error)) RAISE_ERROR();                                             \
   auto* address = static_cast<uint8_t*>(frame->imethod->data_items[addr_slot])
 #define LDSFLD(OP, T, W)                                 \
-  case VINT_LDSFLD_##OP: {                               \
+  HANDLER(LDSFLD_##OP): {                                \
     STATIC_ADDRESS(ip[2], ip[3]);                        \
     T v;                                                 \
     memcpy(&v, address, sizeof v);                       \
@@ -1732,7 +1770,7 @@ void Run::exec(InterpFrame* frame) {
       LDSFLD(O, void*, void*)
 #undef LDSFLD
 #define STSFLD(OP, T)                                    \
-  case VINT_STSFLD_##OP: {                               \
+  HANDLER(STSFLD_##OP): {                                \
     STATIC_ADDRESS(ip[2], ip[3]);                        \
     T v = static_cast<T>(LOC(slot_t<T>, ip[1]));         \
     memcpy(address, &v, sizeof v);                       \
@@ -1749,25 +1787,25 @@ void Run::exec(InterpFrame* frame) {
       STSFLD(R8, double)
       STSFLD(O, void*)
 #undef STSFLD
-      case VINT_LDSFLD_VT: {
+      HANDLER(LDSFLD_VT): {
         STATIC_ADDRESS(ip[2], ip[3]);
         memmove(locals + D, address, ip[4]);
         ip += 5;
         break;
       }
-      case VINT_STSFLD_VT: {
+      HANDLER(STSFLD_VT): {
         STATIC_ADDRESS(ip[2], ip[3]);
         memmove(address, locals + ip[1], ip[4]);
         ip += 5;
         break;
       }
-      case VINT_LDSFLDA: {
+      HANDLER(LDSFLDA): {
         STATIC_ADDRESS(ip[2], ip[3]);
         SET(uint8_t*, D, address);
         ip += 4;
         break;
       }
-      case VINT_LDTSFLDA: {
+      HANDLER(LDTSFLDA): {
         // The class's initialiser first, then the field's slot in this
         // thread's block (bucket in the low 6 bits, byte offset above).
         auto* vtable = static_cast<VexaVTable*>(frame->imethod->data_items[ip[2]]);
@@ -1783,12 +1821,13 @@ void Run::exec(InterpFrame* frame) {
 #undef STATIC_ADDRESS
 
       // --- Casts and boxes ------------------------------------------------------
-      case VINT_CASTCLASS:
-      case VINT_ISINST:
-      case VINT_CASTCLASS_INTERFACE:
-      case VINT_ISINST_INTERFACE:
-      case VINT_CASTCLASS_COMMON:
-      case VINT_ISINST_COMMON: {
+      HANDLER(CASTCLASS):
+      HANDLER(ISINST):
+      HANDLER(CASTCLASS_INTERFACE):
+      HANDLER(ISINST_INTERFACE):
+      HANDLER(CASTCLASS_COMMON):
+      HANDLER(ISINST_COMMON): {
+        const int opcode = opcode_at(ip);
         auto* obj = LOC(VexaObject*, ip[2]);
         if (obj && !passes_cast(opcode, obj, static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]))) {
           bool is_test = opcode == VINT_ISINST || opcode == VINT_ISINST_INTERFACE || opcode == VINT_ISINST_COMMON;
@@ -1799,8 +1838,9 @@ void Run::exec(InterpFrame* frame) {
         ip += 4;
         break;
       }
-      case VINT_BOX:
-      case VINT_BOX_VT: {
+      HANDLER(BOX):
+      HANDLER(BOX_VT): {
+        const int opcode = opcode_at(ip);
         auto* vtable = static_cast<VexaVTable*>(frame->imethod->data_items[ip[3]]);
         VexaObject* obj = vexa_object_new_checked(vtable->klass, &error);
         if (!obj) RAISE_ERROR();
@@ -1816,7 +1856,7 @@ void Run::exec(InterpFrame* frame) {
         ip += 4;
         break;
       }
-      case VINT_BOX_PTR: {
+      HANDLER(BOX_PTR): {
         // The value behind a managed pointer, boxed (a constrained call on a
         // value type that does not implement the method itself).
         auto* vtable = static_cast<VexaVTable*>(frame->imethod->data_items[ip[3]]);
@@ -1831,7 +1871,7 @@ void Run::exec(InterpFrame* frame) {
         ip += 4;
         break;
       }
-      case VINT_BOX_NULLABLE_PTR: {
+      HANDLER(BOX_NULLABLE_PTR): {
         // A nullable behind a managed pointer: its value boxed, or null.
         auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]);
         void* source = LOC(void*, ip[2]);
@@ -1842,7 +1882,7 @@ void Run::exec(InterpFrame* frame) {
         ip += 4;
         break;
       }
-      case VINT_UNBOX: {
+      HANDLER(UNBOX): {
         auto* obj = LOC(VexaObject*, ip[2]);
         if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
         auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]);
@@ -1855,30 +1895,30 @@ void Run::exec(InterpFrame* frame) {
         ip += 4;
         break;
       }
-      case VINT_LDOBJ_VT: {
+      HANDLER(LDOBJ_VT): {
         uint8_t* source = LOC(uint8_t*, ip[2]);
         if (!source) RAISE(INTERP_FAULT_NULL_REFERENCE);
         memmove(locals + D, source, ip[3]);
         ip += 4;
         break;
       }
-      case VINT_STOBJ_VT:
+      HANDLER(STOBJ_VT):
         vexa_value_copy_internal(LOC(uint8_t*, ip[1]), locals + ip[2], static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]));
         ip += 4;
         break;
-      case VINT_STOBJ_VT_NOREF: memmove(LOC(uint8_t*, ip[1]), locals + ip[2], ip[3]); ip += 4; break;
-      case VINT_CPOBJ: {
+      HANDLER(STOBJ_VT_NOREF): memmove(LOC(uint8_t*, ip[1]), locals + ip[2], ip[3]); ip += 4; break;
+      HANDLER(CPOBJ): {
         auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]);
         uint32_t align = 0;
         memmove(LOC(uint8_t*, ip[1]), LOC(uint8_t*, ip[2]), static_cast<size_t>(vexa_class_value_size(klass, &align)));
         ip += 4;
         break;
       }
-      case VINT_CPOBJ_VT:
+      HANDLER(CPOBJ_VT):
         vexa_value_copy_internal(LOC(uint8_t*, ip[1]), LOC(uint8_t*, ip[2]), static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]));
         ip += 4;
         break;
-      case VINT_CPOBJ_VT_NOREF: {
+      HANDLER(CPOBJ_VT_NOREF): {
         uint8_t* source = LOC(uint8_t*, ip[2]);
         if (!source) RAISE(INTERP_FAULT_NULL_REFERENCE);
         memmove(LOC(uint8_t*, ip[1]), source, ip[3]);
@@ -1886,15 +1926,15 @@ void Run::exec(InterpFrame* frame) {
         break;
       }
       // Typed references: {type, value address, class}.
-      case VINT_MKREFANY: {
+      HANDLER(MKREFANY): {
         auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]);
         void* words[3] = {m_class_get_byval_arg(klass), LOC(void*, ip[2]), klass};
         memcpy(locals + D, words, sizeof words);
         ip += 4;
         break;
       }
-      case VINT_REFANYTYPE: SET(void*, D, LOC(void*, ip[2])); ip += 3; break;
-      case VINT_REFANYVAL: {
+      HANDLER(REFANYTYPE): SET(void*, D, LOC(void*, ip[2])); ip += 3; break;
+      HANDLER(REFANYVAL): {
         auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]);
         if (LOC(VexaClass*, ip[2] + 16) != klass) RAISE(INTERP_FAULT_INVALID_CAST);
         SET(void*, D, LOC(void*, ip[2] + 8));
@@ -1903,14 +1943,14 @@ void Run::exec(InterpFrame* frame) {
       }
       // A vararg method's first instruction: its variable arguments, still
       // where the caller left them, copied out before the locals are zeroed.
-      case VINT_INIT_ARGLIST: {
+      HANDLER(INIT_ARGLIST): {
         void* block = interp_build_arglist(&context_->data_stack, frame, ip[2], &error);
         if (!block) RAISE_ERROR();
         SET(void*, D, block);
         ip += 3;
         break;
       }
-      case VINT_LOCALLOC: {
+      HANDLER(LOCALLOC): {
         int32_t size = LOC(int32_t, ip[2]);
         void* block = nullptr;
         if (size > 0) {
@@ -1922,7 +1962,7 @@ void Run::exec(InterpFrame* frame) {
         ip += 3;
         break;
       }
-      case VINT_CPBLK: {
+      HANDLER(CPBLK): {
         uint32_t size = LOC(uint32_t, ip[3]);
         if (size) {
           uint8_t* dest = LOC(uint8_t*, ip[1]);
@@ -1933,7 +1973,7 @@ void Run::exec(InterpFrame* frame) {
         ip += 4;
         break;
       }
-      case VINT_INITBLK: {
+      HANDLER(INITBLK): {
         uint32_t size = LOC(uint32_t, ip[3]);
         if (size) {
           uint8_t* dest = LOC(uint8_t*, ip[1]);
@@ -1943,11 +1983,11 @@ void Run::exec(InterpFrame* frame) {
         ip += 4;
         break;
       }
-      case VINT_VEXA_MEMORY_BARRIER:
+      HANDLER(VEXA_MEMORY_BARRIER):
         __atomic_thread_fence(__ATOMIC_SEQ_CST);
         ip += 1;
         break;
-      case VINT_STIND_REF: {
+      HANDLER(STIND_REF): {
         auto** slot = LOC(VexaObject**, ip[1]);
         if (!slot) RAISE(INTERP_FAULT_NULL_REFERENCE);
         vexa_gc_wbarrier_generic_store_internal(slot, LOC(VexaObject*, ip[2]));
@@ -1956,7 +1996,7 @@ void Run::exec(InterpFrame* frame) {
       }
 
       // --- Arrays -----------------------------------------------------------------
-      case VINT_NEWARR: {
+      HANDLER(NEWARR): {
         auto* vtable = static_cast<VexaVTable*>(frame->imethod->data_items[ip[3]]);
         int64_t length = LOC(int32_t, ip[2]);
         VexaArray* array = vexa_array_new_specific_checked(vtable, static_cast<uintptr_t>(length), &error);
@@ -1965,14 +2005,14 @@ void Run::exec(InterpFrame* frame) {
         ip += 4;
         break;
       }
-      case VINT_STRLEN: {
+      HANDLER(STRLEN): {
         auto* str = LOC(VexaString*, ip[2]);
         if (!str) RAISE(INTERP_FAULT_NULL_REFERENCE);
         SET(int32_t, D, vexa_string_length(str));
         ip += 3;
         break;
       }
-      case VINT_GETCHR: {
+      HANDLER(GETCHR): {
         auto* str = LOC(VexaString*, ip[2]);
         if (!str) RAISE(INTERP_FAULT_NULL_REFERENCE);
         uint32_t index = LOC(uint32_t, ip[3]);
@@ -1981,14 +2021,14 @@ void Run::exec(InterpFrame* frame) {
         ip += 4;
         break;
       }
-      case VINT_LDLEN: {
+      HANDLER(LDLEN): {
         auto* array = LOC(VexaArray*, ip[2]);
         if (!array) RAISE(INTERP_FAULT_NULL_REFERENCE);
         SET(uint64_t, D, array->max_length);
         ip += 3;
         break;
       }
-      case VINT_ARRAY_ELEMENT_SIZE: {
+      HANDLER(ARRAY_ELEMENT_SIZE): {
         auto* array = LOC(VexaArray*, ip[2]);
         if (!array) RAISE(INTERP_FAULT_NULL_REFERENCE);
         SET(int32_t, D, array->obj.vtable->klass->sizes.element_size);
@@ -2003,7 +2043,7 @@ void Run::exec(InterpFrame* frame) {
   if (index >= array->max_length) RAISE(INTERP_FAULT_INDEX_OUT_OF_RANGE);                 \
   uint8_t* element = array->vector + static_cast<size_t>(index) * (SIZE)
 #define LDELEM(OP, T, W)                       \
-  case VINT_LDELEM_##OP: {                     \
+  HANDLER(LDELEM_##OP): {                      \
     ELEMENT(ip[2], ip[3], sizeof(T));          \
     T v;                                       \
     memcpy(&v, element, sizeof v);             \
@@ -2022,19 +2062,19 @@ void Run::exec(InterpFrame* frame) {
       LDELEM(R8, double, double)
       LDELEM(REF, void*, void*)
 #undef LDELEM
-      case VINT_LDELEM_VT: {
+      HANDLER(LDELEM_VT): {
         ELEMENT(ip[2], ip[3], ip[4]);
         memmove(locals + D, element, ip[4]);
         ip += 5;
         break;
       }
-      case VINT_LDELEMA1: {
+      HANDLER(LDELEMA1): {
         ELEMENT(ip[2], ip[3], ip[4]);
         SET(uint8_t*, D, element);
         ip += 5;
         break;
       }
-      case VINT_LDELEMA_TC: {
+      HANDLER(LDELEMA_TC): {
         auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]);
         auto* array = LOC(VexaArray*, ip[2]);
         if (!array) RAISE(INTERP_FAULT_NULL_REFERENCE);
@@ -2048,7 +2088,7 @@ void Run::exec(InterpFrame* frame) {
         ip += 4;
         break;
       }
-      case VINT_LDELEMA: {
+      HANDLER(LDELEMA): {
         auto* array = LOC(VexaArray*, ip[2]);
         if (!array) RAISE(INTERP_FAULT_NULL_REFERENCE);
         InterpFaultKind fault = INTERP_FAULT_NONE;
@@ -2059,7 +2099,7 @@ void Run::exec(InterpFrame* frame) {
         break;
       }
 #define STELEM(OP, T)                                   \
-  case VINT_STELEM_##OP: {                              \
+  HANDLER(STELEM_##OP): {                               \
     ELEMENT(ip[1], ip[2], sizeof(T));                   \
     T v = static_cast<T>(LOC(slot_t<T>, ip[3]));        \
     memcpy(element, &v, sizeof v);                      \
@@ -2075,7 +2115,7 @@ void Run::exec(InterpFrame* frame) {
       STELEM(R4, float)
       STELEM(R8, double)
 #undef STELEM
-      case VINT_STELEM_REF: {
+      HANDLER(STELEM_REF): {
         ELEMENT(ip[1], ip[2], sizeof(void*));
         auto* value = LOC(VexaObject*, ip[3]);
         if (value) {
@@ -2089,8 +2129,9 @@ void Run::exec(InterpFrame* frame) {
         ip += 4;
         break;
       }
-      case VINT_STELEM_VT:
-      case VINT_STELEM_VT_NOREF: {
+      HANDLER(STELEM_VT):
+      HANDLER(STELEM_VT_NOREF): {
+        const int opcode = opcode_at(ip);
         ELEMENT(ip[1], ip[2], ip[5]);
         if (opcode == VINT_STELEM_VT)
           vexa_value_copy_internal(element, locals + ip[3], static_cast<VexaClass*>(frame->imethod->data_items[ip[4]]));
@@ -2100,7 +2141,7 @@ void Run::exec(InterpFrame* frame) {
         break;
       }
 #undef ELEMENT
-      case VINT_SAFEPOINT:
+      HANDLER(SAFEPOINT):
         if (vexa_threads_polling_required()) vexa_threads_state_poll();
         ip += 1;
         break;
@@ -2109,9 +2150,10 @@ void Run::exec(InterpFrame* frame) {
       // and, on exit, the address of the value about to be returned. The
       // profiler's method events (bit 1) take such a context when the
       // profiler asked for one, none otherwise.
-      case VINT_PROF_ENTER:
-      case VINT_PROF_EXIT:
-      case VINT_PROF_EXIT_VOID: {
+      HANDLER(PROF_ENTER):
+      HANDLER(PROF_EXIT):
+      HANDLER(PROF_EXIT_VOID): {
+        const int opcode = opcode_at(ip);
         bool enter = opcode == VINT_PROF_ENTER;
         uint16_t flags = opcode == VINT_PROF_EXIT ? ip[2] : ip[1];
         VexaProfilerCallContext ctx = {};
@@ -2126,7 +2168,7 @@ void Run::exec(InterpFrame* frame) {
         ip += opcode == VINT_PROF_EXIT ? 5 : 2;
         break;
       }
-      case VINT_TIER_ENTER_METHOD:
+      HANDLER(TIER_ENTER_METHOD):
         // A hot method continues in its optimised copy, the arguments where
         // they are; runs of clauses for the exception machinery only count.
         if (count_entry(frame->imethod) > INTERP_TIER_UP_THRESHOLD && !clause_args_ &&
@@ -2136,7 +2178,7 @@ void Run::exec(InterpFrame* frame) {
         }
         ip += 1;
         break;
-      case VINT_TIER_PATCHPOINT: {
+      HANDLER(TIER_PATCHPOINT): {
         // A hot loop moves its running frame to the optimised copy, which
         // goes on at the same loop head with the locals where they are. A
         // frame that could not move finishes in this code: it neither counts
@@ -2156,8 +2198,8 @@ void Run::exec(InterpFrame* frame) {
       // The debugger's stubs run with the frame's position recorded: past
       // the sequence point a stop reports (the one after `sdb_intr_loc`).
       // A debugger may make the thread throw while it is stopped.
-      case VINT_SDB_SEQ_POINT: ip += 1; break;
-      case VINT_SDB_INTR_LOC:
+      HANDLER(SDB_SEQ_POINT): ip += 1; break;
+      HANDLER(SDB_INTR_LOC):
         if (__atomic_load_n(&ss_enabled, __ATOMIC_RELAXED)) {
           frame->ip = ip + 2;
           do_debugger_tramp(debugger_stub(true), frame);
@@ -2165,33 +2207,33 @@ void Run::exec(InterpFrame* frame) {
         }
         ip += 1;
         break;
-      case VINT_SDB_BREAKPOINT:
+      HANDLER(SDB_BREAKPOINT):
         frame->ip = ip + 1;
         do_debugger_tramp(debugger_stub(false), frame);
         if (context_->has_resume_state) goto resume;
         ip += 1;
         break;
-      case VINT_BREAK:
+      HANDLER(BREAK):
         frame->ip = ip + 1;
         do_debugger_tramp(vexa_debugger_agent_user_break, frame);
         ip += 1;
         break;
-      case VINT_BREAKPOINT:
+      HANDLER(BREAKPOINT):
         vexa_break();
         ip += 1;
         break;
       // --- Exceptions and clauses ---------------------------------------------
-      case VINT_THROW: throw_object(LOC(VexaObject*, ip[1]), frame, ip, false); goto resume;
-      case VINT_RETHROW: throw_object(LOC(VexaObject*, ip[1]), frame, ip, true); goto resume;
-      case VINT_VEXA_RETHROW: throw_object(LOC(VexaObject*, ip[1]), frame, ip, true); goto resume;
-      case VINT_LEAVE_CHECK:
+      HANDLER(THROW): throw_object(LOC(VexaObject*, ip[1]), frame, ip, false); goto resume;
+      HANDLER(RETHROW): throw_object(LOC(VexaObject*, ip[1]), frame, ip, true); goto resume;
+      HANDLER(VEXA_RETHROW): throw_object(LOC(VexaObject*, ip[1]), frame, ip, true); goto resume;
+      HANDLER(LEAVE_CHECK):
         if (VexaObject* exc = leave_interruption(frame)) {
           throw_object(exc, frame, ip, false);
           goto resume;
         }
         ip += vint_read32(ip + 1);
         break;
-      case VINT_LEAVE_S_CHECK:
+      HANDLER(LEAVE_S_CHECK):
         if (VexaObject* exc = leave_interruption(frame)) {
           throw_object(exc, frame, ip, false);
           goto resume;
@@ -2199,15 +2241,15 @@ void Run::exec(InterpFrame* frame) {
         ip += static_cast<int16_t>(ip[1]);
         break;
       // The finally block's endfinally continues after the call_handler.
-      case VINT_CALL_HANDLER:
+      HANDLER(CALL_HANDLER):
         SET(const uint16_t*, frame->imethod->clause_data_offsets[ip[3]], ip + 4);
         ip += vint_read32(ip + 1);
         break;
-      case VINT_CALL_HANDLER_S:
+      HANDLER(CALL_HANDLER_S):
         SET(const uint16_t*, frame->imethod->clause_data_offsets[ip[2]], ip + 3);
         ip += static_cast<int16_t>(ip[1]);
         break;
-      case VINT_ENDFINALLY: {
+      HANDLER(ENDFINALLY): {
         const auto* next = LOC(const uint16_t*, frame->imethod->clause_data_offsets[ip[1]]);
         if (next) {
           ip = next;
@@ -2218,12 +2260,42 @@ void Run::exec(InterpFrame* frame) {
           vexa_assertion_message(__FILE__, __LINE__, "clause_args && clause_args->exec_frame == frame");
         return;
       }
-      case VINT_ENDFILTER:
+      HANDLER(ENDFILTER):
         frame->retval->i = LOC(int32_t, ip[1]);
         if (!in_clause_run()) context_->stack_pointer = reinterpret_cast<uint8_t*>(frame->stack);
         return;
+      // Opcodes the transform never emits, and those this loop does not run
+      // (as cases too: a handler added for one of them elsewhere in the
+      // switch is a duplicate case until it leaves this list).
+      HANDLER(NIY):
+      HANDLER(LDSFLD_W):
+      HANDLER(STSFLD_W):
+      HANDLER(LDSTR_DYNAMIC):
+      HANDLER(NEWOBJ_STRING_UNOPT):
+      HANDLER(NEWOBJ_STRING):
+      HANDLER(NEWOBJ_INLINED):
+      HANDLER(NEWOBJ_VT_INLINED):
+      HANDLER(NEWSTR):
+      HANDLER(GETITEM_SPAN):
+      HANDLER(GETITEM_LOCALSPAN):
+      HANDLER(ARRAY_RANK):
+      HANDLER(CALLI_NAT_DYNAMIC):
+      HANDLER(CALLI_NAT_FAST):
+      HANDLER(VEXA_JIT_CALL2):
+      HANDLER(PROF_COVERAGE_STORE):
+      HANDLER(INTRINS_SPAN_CTOR):
+      HANDLER(INTRINS_RUNTIMEHELPERS_OBJECT_HAS_COMPONENT_SIZE):
+      HANDLER(INTRIN_CLEAR_WITH_REFERENCES):
+      HANDLER(METADATA_UPDATE_LDFLDA):
+      HANDLER(NOP):
+      HANDLER(DEF):
+      HANDLER(IL_SEQ_POINT):
+      HANDLER(DUMMY_USE):
+      HANDLER(TIER_PATCHPOINT_DATA):
+      HANDLER(MOV_SRC_OFF):
+      HANDLER(MOV_DST_OFF):
       default: {
-        raise(INTERP_FAULT_UNSUPPORTED_OPCODE, frame, ip, opcode);
+        raise(INTERP_FAULT_UNSUPPORTED_OPCODE, frame, ip, opcode_at(ip));
         goto resume;
       }
     }
@@ -2277,6 +2349,7 @@ void Run::exec(InterpFrame* frame) {
 #undef RAISE_ERROR
 }
 
+#undef HANDLER
 #undef D
 #undef LOC
 #undef SET

@@ -127,6 +127,10 @@ TEST(InterpOpcodes, ValueResults) {
       {"fma", {VINT_FMA, R, A, B, C}, {dbl(2.0), dbl(3.0), dbl(0.5)}, dbits(6.5), false},
       {"sqrtf", {VINT_SQRTF, R, A}, {flt(6.25f)}, fbits(2.5f), true},
       {"floor", {VINT_FLOOR, R, A}, {dbl(-1.5)}, dbits(-2.0), false},
+      // One handler serves the three pair moves; each moves its own count.
+      {"mov.8.2 moves two pairs", {VINT_MOV_8_2, 32, A, R, B}, {bits(1), bits(2)}, 2, false},
+      {"mov.8.3 moves three pairs", {VINT_MOV_8_3, 32, A, 40, B, R, C}, {bits(1), bits(2), bits(3)}, 3, false},
+      {"mov.8.4 moves four pairs", {VINT_MOV_8_4, 32, A, 40, B, 48, C, R, 32}, {bits(1), bits(2), bits(3)}, 1, false},
   };
   for (const Case& c : cases) {
     Ran ran = run_code(c.code, c.inputs);
@@ -160,6 +164,19 @@ TEST(InterpOpcodes, StoresThroughPointers) {
     uint64_t got;
     memcpy(&got, buffer, 8);
     EXPECT_EQ(got, c.expected) << c.what;
+  }
+}
+
+// Opcodes of the transform's intermediate form, and those the loop does not
+// run, end the run with the unsupported-opcode fault.
+TEST(InterpOpcodes, OpcodesNotRunRaiseUnsupported) {
+  const std::vector<uint16_t> codes[] = {
+      {VINT_NIY}, {VINT_NOP}, {VINT_IL_SEQ_POINT}, {VINT_MOV_DST_OFF, R, A, 0, 0, 0}, {VINT_NEWSTR, R, A},
+  };
+  for (const std::vector<uint16_t>& code : codes) {
+    Ran ran = run_code(code, {bits(7)});
+    EXPECT_EQ(ran.fault, INTERP_FAULT_UNSUPPORTED_OPCODE) << vexa_interp_opname(code[0]);
+    EXPECT_EQ(ran.result.l, 0x5A5A5A5A5A5A5A5A) << vexa_interp_opname(code[0]);
   }
 }
 
