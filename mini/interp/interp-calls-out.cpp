@@ -46,6 +46,8 @@
 #include "mini/interp/interp-exceptions.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-types.h"
+#include "mini/interp/transform-driver.h"
+#include "metadata/objects/type-initializer.h"
 #include "utils/assert-text.h"
 #include "utils/suspend-policy.h"
 
@@ -242,6 +244,34 @@ void ves_pinvoke_method(InterpMethod* callee, VexaMethodSignature* sig, void* ad
 void do_debugger_tramp(void (*fn)(void), InterpFrame* frame) {
   ExitRecord record(frame);
   fn();
+}
+
+// --- Runtime services the execution loop calls ------------------------------------
+//
+// Each runs with the calling frame linked, so that a stack walk from inside
+// (a class initialiser taking a StackFrame, a collection scanning frames, an
+// exception's trace) finds the interpreter frames behind the native ones.
+
+void do_safepoint(InterpFrame* frame, const uint16_t* ip) {
+  frame->ip = ip + 1;
+  ExitRecord record(frame);
+  if (vexa_threads_polling_required()) vexa_threads_state_poll();
+}
+
+VexaObject* do_init_vtable(VexaVTable* vtable, VexaError* error, InterpFrame* frame, const uint16_t* ip) {
+  frame->ip = ip + 1;
+  ExitRecord record(frame);
+  if (vexa_runtime_class_init_full(vtable, error)) return nullptr;
+  return vexa_error_convert_to_exception(error);
+}
+
+void do_transform_method(InterpMethod* imethod, InterpFrame* parent, ThreadContext* context, VexaError* error) {
+  if (!parent) {
+    vexa_interp_transform_method(imethod, context, error);
+    return;
+  }
+  ExitRecord record(parent);
+  vexa_interp_transform_method(imethod, context, error);
 }
 
 // --- Exceptions made on behalf of the execution loop -------------------------------

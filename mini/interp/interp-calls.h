@@ -64,6 +64,17 @@ typedef struct InterpIcallSite {
 // Calls `fn` (a debugger stub or the debugger's user break) with `frame`
 // linked for stack walks; the frame's position must be recorded first.
 void do_debugger_tramp(void (*fn)(void), InterpFrame* frame);
+// The runtime services the loop calls at instruction `ip` of `frame`, each
+// with the frame linked for stack walks (the position recorded first):
+// a safepoint poll, when the runtime asks for one;
+void do_safepoint(InterpFrame* frame, const uint16_t* ip);
+// the class initialiser of `vtable`: null when it ran, else the exception
+// its failure converts to (`error` is released);
+VexaObject* do_init_vtable(VexaVTable* vtable, VexaError* error, InterpFrame* frame, const uint16_t* ip);
+// the transform of `imethod` on its first call, with `parent` (the caller,
+// whose position is already recorded; null for none) linked. A failure
+// comes back in `error`, which the loop keeps for its fault report.
+void do_transform_method(InterpMethod* imethod, InterpFrame* parent, ThreadContext* context, VexaError* error);
 // The engine's way to call native code from a register image.
 void interp_to_native_trampoline(void* addr, void* call_context);
 // The exceptions the execution loop raises for a failure at instruction `ip`

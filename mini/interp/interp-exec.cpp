@@ -163,8 +163,10 @@ class Run {
   InterpFrame* unmoved_frame_ = nullptr;
 
   InterpFrame* child_of(InterpFrame* frame);
-  // False with `error` set when the method has no interpreter code.
-  bool ensure_transformed(InterpMethod* imethod, VexaError* error);
+  // False with `error` set when the method has no interpreter code;
+  // `parent` (null for none) is the frame a stack walk from inside the
+  // transform (a class initialiser it runs) continues with.
+  bool ensure_transformed(InterpMethod* imethod, InterpFrame* parent, VexaError* error);
   // Raises the exception of a failure the loop detected in `frame` at `ip`
   // (null: before the frame's code started); `error` (consumed) holds a
   // failed service's or the transform's error. Returns with the resume
@@ -185,12 +187,6 @@ inline int32_t count_entry(InterpMethod* imethod) {
   uint32_t count = static_cast<uint32_t>(__atomic_load_n(&imethod->entry_count, __ATOMIC_RELAXED)) + 1;
   __atomic_store_n(&imethod->entry_count, static_cast<int32_t>(count), __ATOMIC_RELAXED);
   return static_cast<int32_t>(count);
-}
-
-// Runs the class's initialiser unless the vtable says it ran.
-bool init_vtable(VexaVTable* vtable, VexaError* error) {
-  if (__atomic_load_n(&vtable->initialized, __ATOMIC_ACQUIRE)) return true;
-  return vexa_runtime_class_init_full(vtable, error);
 }
 
 // The cast opcodes' tests of a non-null object.
@@ -330,9 +326,9 @@ InterpFrame* Run::child_of(InterpFrame* frame) {
   return frame->next_free;
 }
 
-bool Run::ensure_transformed(InterpMethod* imethod, VexaError* error) {
+bool Run::ensure_transformed(InterpMethod* imethod, InterpFrame* parent, VexaError* error) {
   if (__atomic_load_n(&imethod->transformed, __ATOMIC_ACQUIRE)) return true;
-  vexa_interp_transform_method(imethod, context_, error);
+  do_transform_method(imethod, parent, context_, error);
   if (is_ok(error) && __atomic_load_n(&imethod->transformed, __ATOMIC_ACQUIRE) && imethod->code) return true;
   if (is_ok(error)) vexa_error_set_not_supported(error, "%s", "The method has no interpreter code");
   return false;
@@ -528,7 +524,7 @@ void Run::exec(InterpFrame* frame) {
   const uint16_t* ip;
   VexaError error;
   error_init(&error);
-  if (!ensure_transformed(frame->imethod, &error)) {
+  if (!ensure_transformed(frame->imethod, frame->parent, &error)) {
     frame->stack = reinterpret_cast<stackval*>(context_->stack_pointer);
     // Nothing of this run can catch it: the run ends with the failure.
     if (fault_) {
@@ -548,7 +544,7 @@ void Run::exec(InterpFrame* frame) {
       vexa_assertion_message(__FILE__, __LINE__, "context->stack_pointer < context->stack_end");
     ip = frame->imethod->code;
   }
-  if (vexa_threads_polling_required()) vexa_threads_state_poll();
+  if (vexa_threads_polling_required()) do_safepoint(frame, ip);
   auto* locals = reinterpret_cast<uint8_t*>(frame->stack);
 
   InterpFrame* const start = frame;
@@ -563,6 +559,17 @@ void Run::exec(InterpFrame* frame) {
   do {                                                  \
     raise(INTERP_FAULT_ERROR, frame, ip, 0, &error);    \
     goto resume;                                        \
+  } while (0)
+  // The class's initialiser, unless the vtable says it ran; its failure
+  // is raised at this instruction.
+#define INIT_VTABLE(vtable)                                                            \
+  do {                                                                                 \
+    if (!__atomic_load_n(&(vtable)->initialized, __ATOMIC_ACQUIRE)) {                  \
+      if (VexaObject* init_exc = do_init_vtable((vtable), &error, frame, ip)) {        \
+        throw_object(init_exc, frame, ip, false);                                      \
+        goto resume;                                                                   \
+      }                                                                                \
+    }                                                                                  \
   } while (0)
 
   // A callee that runs as compiled code: the caller's frame shows the call's
@@ -590,7 +597,7 @@ void Run::exec(InterpFrame* frame) {
     child->ip = nullptr;
     // A failure before the callee's code starts reaches the caller at its
     // call instruction.
-    if (!ensure_transformed(target, &error)) {
+    if (!ensure_transformed(target, frame, &error)) {
       child->stack = reinterpret_cast<stackval*>(context_->stack_pointer);
       raise(INTERP_FAULT_TRANSFORM, child, nullptr, 0, &error);
       return false;
@@ -614,7 +621,7 @@ void Run::exec(InterpFrame* frame) {
   // bytes at `args`) moved to the frame's start; its result goes where this
   // frame's would. False when the exception it raised is pending.
   auto tail_call = [&](InterpMethod* target, uint16_t args, uint16_t size) {
-    if (!ensure_transformed(target, &error)) {
+    if (!ensure_transformed(target, frame->parent, &error)) {
       raise(INTERP_FAULT_ERROR, frame, ip, 0, &error);
       return false;
     }
@@ -630,7 +637,7 @@ void Run::exec(InterpFrame* frame) {
     if (frame == unmoved_frame_) unmoved_frame_ = nullptr;
     context_->stack_pointer = end;
     ip = target->code;
-    if (vexa_threads_polling_required()) vexa_threads_state_poll();
+    if (vexa_threads_polling_required()) do_safepoint(frame, ip);
     return true;
   };
 
@@ -732,7 +739,7 @@ void Run::exec(InterpFrame* frame) {
   HANDLER(OP##_S): ip += (LOC(T, ip[1]) TAKEN) ? static_cast<int16_t>(ip[2]) : 3; break;    \
   HANDLER(OP##_SP):                                                               \
     if (LOC(T, ip[1]) TAKEN) {                                                    \
-      if (vexa_threads_polling_required()) vexa_threads_state_poll();                       \
+      if (vexa_threads_polling_required()) do_safepoint(frame, ip);                       \
       ip += static_cast<int16_t>(ip[2]);                                          \
     } else {                                                                      \
       ip += 3;                                                                    \
@@ -761,7 +768,7 @@ void Run::exec(InterpFrame* frame) {
 #define CMP_BRANCH_SP(OP, T, REL)                                          \
   HANDLER(OP##_SP):                                                        \
     if (REL(LOC(T, ip[1]), LOC(T, ip[2]))) {                               \
-      if (vexa_threads_polling_required()) vexa_threads_state_poll();                \
+      if (vexa_threads_polling_required()) do_safepoint(frame, ip);                \
       ip += static_cast<int16_t>(ip[3]);                                   \
     } else {                                                               \
       ip += 4;                                                             \
@@ -769,7 +776,7 @@ void Run::exec(InterpFrame* frame) {
     break;                                                                 \
   HANDLER(OP##_IMM_SP):                                                    \
     if (REL(LOC(T, ip[1]), static_cast<T>(static_cast<int16_t>(ip[2])))) { \
-      if (vexa_threads_polling_required()) vexa_threads_state_poll();                \
+      if (vexa_threads_polling_required()) do_safepoint(frame, ip);                \
       ip += static_cast<int16_t>(ip[3]);                                   \
     } else {                                                               \
       ip += 4;                                                             \
@@ -1437,7 +1444,7 @@ void Run::exec(InterpFrame* frame) {
       // jmp: the target takes over this frame with its arguments as they are.
       HANDLER(JMP): {
         auto* target = static_cast<InterpMethod*>(__atomic_load_n(&frame->imethod->data_items[ip[1]], __ATOMIC_RELAXED));
-        if (!ensure_transformed(target, &error)) RAISE_ERROR();
+        if (!ensure_transformed(target, frame->parent, &error)) RAISE_ERROR();
         uint8_t* end = locals + target->alloca_size;
         if (end >= context_->stack_end) {
           context_->stack_end = context_->stack_real_end;
@@ -1636,7 +1643,8 @@ void Run::exec(InterpFrame* frame) {
         VexaClass* klass = ctor->method->klass;
         VexaVTable* vtable = opcode == VINT_NEWOBJ ? static_cast<VexaVTable*>(frame->imethod->data_items[ip[4]])
                                                    : vexa_class_vtable_checked(klass, &error);
-        if (!vtable || !init_vtable(vtable, &error)) RAISE_ERROR();
+        if (!vtable) RAISE_ERROR();
+        INIT_VTABLE(vtable);
         VexaObject* obj = vexa_object_new_checked(klass, &error);
         if (!obj) RAISE_ERROR();
         SET(VexaObject*, ip[1], obj);
@@ -1748,7 +1756,7 @@ void Run::exec(InterpFrame* frame) {
       // Statics: the class is initialised before its storage is touched.
 #define STATIC_ADDRESS(vt_slot, addr_slot)                                             \
   auto* vtable = static_cast<VexaVTable*>(frame->imethod->data_items[vt_slot]);       \
-  if (!init_vtable(vtable, &error)) RAISE_ERROR();                                             \
+  INIT_VTABLE(vtable);                                                                 \
   auto* address = static_cast<uint8_t*>(frame->imethod->data_items[addr_slot])
 #define LDSFLD(OP, T, W)                                 \
   HANDLER(LDSFLD_##OP): {                                \
@@ -1809,7 +1817,7 @@ void Run::exec(InterpFrame* frame) {
         // The class's initialiser first, then the field's slot in this
         // thread's block (bucket in the low 6 bits, byte offset above).
         auto* vtable = static_cast<VexaVTable*>(frame->imethod->data_items[ip[2]]);
-        if (!init_vtable(vtable, &error)) RAISE_ERROR();
+        INIT_VTABLE(vtable);
         auto offset = static_cast<uint32_t>(vint_read32(ip + 3));
         VexaInternalThread* thread = vexa_thread_internal_current();
         void* bucket = thread && thread->static_slots ? thread->static_slots[offset & 0x3f] : nullptr;
@@ -2142,7 +2150,7 @@ void Run::exec(InterpFrame* frame) {
       }
 #undef ELEMENT
       HANDLER(SAFEPOINT):
-        if (vexa_threads_polling_required()) vexa_threads_state_poll();
+        if (vexa_threads_polling_required()) do_safepoint(frame, ip);
         ip += 1;
         break;
       // Call tracing (flag bit 0): the trace entry points with a context
@@ -2347,6 +2355,7 @@ void Run::exec(InterpFrame* frame) {
   }
 #undef RAISE
 #undef RAISE_ERROR
+#undef INIT_VTABLE
 }
 
 #undef HANDLER

@@ -130,7 +130,7 @@ void Translator::link_and_record(InterpIrBlock* target) {
   interp_link_bblocks(td_, td_->cbb, target);
   bool seen = target->stack_height >= 0;
   record_stack(target);
-  if (seen) move_stack_into(target);
+  if (seen) fixup_newbb_stack_locals(target);
 }
 
 // An optimised method gives every variable a place of its own, so values
@@ -139,7 +139,7 @@ void Translator::link_and_record(InterpIrBlock* target) {
 // moves go before the branch that ends the block (they read only the
 // stack's variables, which the branch leaves alone). Unoptimised code keeps
 // stack values at their slots and needs no move.
-void Translator::move_stack_into(InterpIrBlock* target) {
+void Translator::fixup_newbb_stack_locals(InterpIrBlock* target) {
   if (!td_->rtm || !td_->rtm->optimized || target->stack_height != height() || !target->stack_state) return;
   InterpIrInst* end = td_->cbb->last_ins;
   bool before_end = end && (vint::is_branch_like(end->opcode) || end->opcode == VINT_SWITCH);

@@ -176,9 +176,9 @@ bool Translator::interp_method_check_inlining(VexaMethod* target, VexaMethodSign
 
 bool Translator::inlined_call_allowed(VexaMethod* target) {
   if (!target) return false;
-  if (aggressive_ || does_not_return(td_, target)) return true;
-  if (had_call_) return false;
-  had_call_ = true;
+  if (aggressive_inlining_ || does_not_return(td_, target)) return true;
+  if (has_inlined_call_) return false;
+  has_inlined_call_ = true;
   return true;
 }
 
@@ -241,7 +241,7 @@ bool Translator::interp_inline_method(VexaMethod* target, VexaMethodSignature* t
     body.result_var_ = result;
     uint32_t iflags = 0;
     vexa_method_get_flags(target, &iflags);
-    body.aggressive_ = (iflags & VEXA_METHOD_IMPL_AGGRESSIVE_INLINING) || is_intrinsic(td_, target);
+    body.aggressive_inlining_ = (iflags & VEXA_METHOD_IMPL_AGGRESSIVE_INLINING) || is_intrinsic(td_, target);
     ok = body.run_inlined(entry);
   }
   td_->inline_depth--;

@@ -143,8 +143,8 @@ class Translator {
   std::vector<int> arg_vars_, local_vars_;
   InterpIrBlock* exit_bb_ = nullptr;
   int result_var_ = -1;
-  bool aggressive_ = false;       // the callee asked to be inlined: any number of calls
-  bool had_call_ = false;         // one ordinary call is allowed in an inlined body
+  bool aggressive_inlining_ = false;  // the callee asked to be inlined: any number of calls
+  bool has_inlined_call_ = false;     // one ordinary call is allowed in an inlined body
   bool inlining() const { return caller_ != nullptr; }
   bool interp_method_check_inlining(VexaMethod* target, VexaMethodSignature* tsig, VexaMethodHeader** header);
   bool interp_inline_method(VexaMethod* target, VexaMethodSignature* tsig, int n);
@@ -207,7 +207,7 @@ class Translator {
   void enter_block(InterpIrBlock* bb);
   void record_stack(InterpIrBlock* target);
   void link_and_record(InterpIrBlock* target);
-  void move_stack_into(InterpIrBlock* target);
+  void fixup_newbb_stack_locals(InterpIrBlock* target);
   void check_entry(int from, int to);
   bool translate_one(int opcode, Reader& r);
   // Unreachable code (transform-cil-unreachable.cpp): `operand` points past

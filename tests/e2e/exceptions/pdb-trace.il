@@ -1,6 +1,8 @@
 // With debug information on, the trace of an unhandled exception gives each
 // frame's file and line from the program's portable PDB: the throw, then
-// the call in Main (the lines are this file's own).
+// the call in Main (the lines are this file's own). Interpreted frames give
+// the same lines from their own sequence points.
+// rows: plain gc-debug no-inline interp interp-optimised
 // options: --debug
 // expect-signal: SIGABRT
 // expect-stderr: Unhandled managed exception: System.InvalidOperationException: bad state
