@@ -412,12 +412,14 @@ bool class_context_gate(State& s, VexaClass* klass) {
       // its values are references whatever the instantiation (array stores
       // keep the array's own type check), and a constrained. call on it an
       // ordinary virtual call.
-      // A parameter that stands for a primitive (partial sharing) holds the
-      // primitive's bits whatever the instantiation: its loads and stores
-      // are the primitive's, its box and unbox take the instantiation's
-      // class from the context (partial-sharing.cpp).
+      // A parameter that stands for a primitive or a generic struct
+      // (partial sharing) has that type's layout whatever the
+      // instantiation: its loads and stores are that type's, its box and
+      // unbox take the instantiation's class from the context
+      // (partial-sharing.cpp), and a constrained. call the instantiation's
+      // implementation (gshare-constrained.cpp).
       handled = vexa_type_is_reference(mini_get_underlying_type(&klass->byval_arg)) != 0 ||
-                shared_primitive_class(s, klass) != nullptr;
+                shared_value_class(s, klass) != nullptr;
       // A struct over T keeps its layout in every sharing instantiation:
       // its box and unbox take the class from the context (gshare-boxing.cpp).
       if ((s.cil_op == CEE_BOX || s.cil_op == CEE_UNBOX_ANY) && shared_struct_class(s, klass))
@@ -434,9 +436,9 @@ bool class_context_gate(State& s, VexaClass* klass) {
     case CEE_LDLOCA:
     case CEE_LDLOCA_S:
       // The address in a box, element addresses and the initialisation of a
-      // local (ldloca fused with initobj) are those of the primitive a
-      // parameter stands for.
-      handled = shared_primitive_class(s, klass) != nullptr ||
+      // local (ldloca fused with initobj) are those of the primitive or
+      // struct a parameter stands for.
+      handled = shared_value_class(s, klass) != nullptr ||
                 (s.cil_op == CEE_UNBOX && shared_struct_class(s, klass) != nullptr);
       break;
     default:

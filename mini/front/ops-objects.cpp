@@ -430,7 +430,7 @@ bool op_box(State& s) {
   VexaClass* klass = mini_get_class(s, (uint32_t)s.n);
   if (!klass)
     return failed(s);
-  if (VexaClass* primitive = shared_primitive_class(s, klass))
+  if (VexaClass* primitive = shared_value_class(s, klass))
     return push_shared_box(s, v, klass, primitive);
   if (is_gsharedvt_box_class(s, klass))
     return push_gsharedvt_box(s, v, klass);
@@ -471,7 +471,7 @@ bool op_unbox(State& s) {
   VexaClass* klass;
   if (!pop_object_for_class(s, &obj, &klass))
     return false;
-  if (VexaClass* primitive = shared_primitive_class(s, klass))
+  if (VexaClass* primitive = shared_value_class(s, klass))
     return push_shared_unbox(s, obj, klass, primitive);
   if (is_gsharedvt_box_class(s, klass))
     return push_gsharedvt_unbox(s, obj, klass);
@@ -495,7 +495,7 @@ bool op_unbox_any(State& s) {
   VexaClass* klass;
   if (!pop_object_for_class(s, &obj, &klass))
     return false;
-  if (VexaClass* primitive = shared_primitive_class(s, klass))
+  if (VexaClass* primitive = shared_value_class(s, klass))
     return push_shared_unbox_any(s, obj, klass, primitive);
   if (is_gsharedvt_box_class(s, klass))
     return push_gsharedvt_unbox_any(s, obj, klass);

@@ -301,9 +301,9 @@ TEST(GenericSharing, CompileDriverSharesPrimitiveInstantiationsOnlyWithPartialSh
 }
 
 // Box, unbox, unbox.any, element access, loads, initialisation and constrained
-// calls of a parameter that stands for a primitive compile shared under
-// partial sharing (an enum shares its base type's body); over a generic
-// struct they still fall back to the instantiation.
+// calls of a parameter that stands for a primitive or a generic struct
+// compile shared under partial sharing (an enum shares its base type's body,
+// a struct over an enum the body of the struct over its base type).
 TEST(GenericSharing, ValueOperationsOfPrimitiveParametersCompileShared) {
   host_runtime::ManagedScope managed;
   PartialSharing on;
@@ -317,11 +317,13 @@ TEST(GenericSharing, ValueOperationsOfPrimitiveParametersCompileShared) {
       {"int16", &vexa_defaults.int16_class->byval_arg, true},
       {"enum over int16", &fixture_class("Shade")->byval_arg, true},
       {"double", &vexa_defaults.double_class->byval_arg, true},
-      {"Pair<int>", pair_of_int, false},
+      {"Pair<int>", pair_of_int, true},
+      {"Pair<enum over int16>", &instance(fixture_class("Pair`1"), {&fixture_class("Shade")->byval_arg})->byval_arg,
+       true},
   };
-  const std::pair<const char*, int> methods[] = {{"Box", 1},     {"Unbox", 1}, {"UnboxAddress", 1},
-                                                 {"At", 2},      {"Put", 3},   {"Address", 2},
-                                                 {"Read", 1},    {"Zero", 0},  {"Hash", 1}};
+  const std::pair<const char*, int> methods[] = {{"Box", 1},  {"Unbox", 1}, {"UnboxAddress", 1}, {"At", 2},
+                                                 {"Put", 3},  {"Address", 2}, {"Read", 1},       {"Zero", 0},
+                                                 {"Hash", 1}, {"Text", 1},    {"Kind", 1}};
   for (const Row& row : args) {
     for (auto [name, params] : methods) {
       VexaMethod* m = method_of(instance(ops, {row.arg}), name, params);
