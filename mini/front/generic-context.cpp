@@ -365,6 +365,24 @@ VexaInst* mini_emit_get_gsharedvt_out_stub(VexaCompile* cfg, int context_used, V
   return emit_rgctx_fetch(cfg, context_used, new_entry(cfg, VEXA_PATCH_INFO_GSHAREDVT_CALL, call, kind));
 }
 
+bool need_mrgctx_arg(VexaCompile* cfg, VexaMethod* method) {
+  VexaClass* klass = method->klass;
+  // Sharable with type variables, partial sharing and gsharedvt allowed
+  // (each still only where its switch is on).
+  const bool sharable = vexa_method_is_generic_sharable_full(method, 1, 1, 1) != 0;
+  VexaGenericContext* context = vexa_method_get_context(method);
+  const bool static_like = (method->flags & VEXA_METHOD_ATTR_STATIC) || m_class_is_valuetype(klass);
+  const bool generic_class = klass->class_kind == VEXA_CLASS_GTD || klass->class_kind == VEXA_CLASS_GINST;
+  const bool by_class = static_like && generic_class && sharable && !(context && context->method_inst);
+  if (!mini_method_needs_mrgctx(method))
+    return by_class;
+  if (sharable)
+    return true;
+  if (cfg->gsharedvt)
+    return mini_is_gsharedvt_signature(vexa_method_signature(method)) != 0;
+  return by_class;
+}
+
 void gshared_failure(VexaCompile* cfg, int opcode, int line) {
   if (cfg->verbosity > 2) {
     VexaMethod* m = cfg->current_method ? cfg->current_method : cfg->method;
@@ -437,9 +455,12 @@ bool class_context_gate(State& s, VexaClass* klass) {
     case CEE_LDLOCA_S:
       // The address in a box, element addresses and the initialisation of a
       // local (ldloca fused with initobj) are those of the primitive or
-      // struct a parameter stands for.
+      // struct a parameter stands for. A local of a reference type is
+      // initialised to null whatever the instantiation.
       handled = shared_value_class(s, klass) != nullptr ||
-                (s.cil_op == CEE_UNBOX && shared_struct_class(s, klass) != nullptr);
+                (s.cil_op == CEE_UNBOX && shared_struct_class(s, klass) != nullptr) ||
+                (s.cil_op != CEE_UNBOX && s.cil_op != CEE_LDELEMA &&
+                 vexa_type_is_reference(mini_get_underlying_type(&klass->byval_arg)));
       break;
     default:
       break;
