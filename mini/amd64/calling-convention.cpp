@@ -249,8 +249,14 @@ void add_valuetype(Planner& p, ArgInfo* ainfo, VexaType* type, bool is_return, u
 
 bool is_gsharedvt(VexaType* type) { return mini_is_gsharedvt_variable_type(type) != 0; }
 
+// The type whose layout a value of `type` has: a type parameter of shared
+// code that stands for a generic struct is passed as that struct.
+VexaType* value_shape(VexaType* type) {
+  return vexa_type_is_byref_internal(type) ? type : mini_get_underlying_type(type);
+}
+
 void plan_return(Planner& p) {
-  VexaType* ret = p.sig->ret;
+  VexaType* ret = value_shape(p.sig->ret);
   ArgInfo* ainfo = &p.cinfo->ret;
   switch (reduced_code(ret)) {
     case VEXA_TYPE_VOID: break;
@@ -296,6 +302,7 @@ void plan_return(Planner& p) {
 }
 
 void plan_param(Planner& p, ArgInfo* ainfo, VexaType* ptype) {
+  ptype = value_shape(ptype);
   switch (reduced_code(ptype)) {
     case VEXA_TYPE_I1: ainfo->is_signed = 1; p.int_slot(ainfo); ainfo->small_size = 1; break;
     case VEXA_TYPE_U1: p.int_slot(ainfo); ainfo->small_size = 1; break;

@@ -9,7 +9,8 @@
 // otherwise the value is boxed: an Object, ValueType or Enum method is then
 // called virtually on the box, any other (an interface's default method)
 // directly. In shared code K may be a type parameter that stands for a
-// primitive (partial-sharing.cpp); K is otherwise known here.
+// primitive (partial-sharing.cpp) or a generic struct (gshare-constrained.cpp);
+// K is otherwise known here.
 #include <string.h>
 
 #include "eglib/glib.h"
@@ -111,8 +112,11 @@ bool handle_constrained_call(State& s, VexaMethod* cmethod, VexaMethodSignature*
   if (args[0]->type != STACK_MP)
     return invalid_il(s, "the receiver of a constrained call is not a managed pointer");
   VexaClass* k = s.constrained_class;
-  if (VexaClass* primitive = shared_primitive_class(s, k))
-    return shared_constrained_receiver(s, &args[0], primitive);
+  // A type parameter standing for a primitive, or for a generic struct when
+  // the method (GetType) takes a box whatever the instantiation: a box of
+  // the instantiation's class.
+  if (VexaClass* layout = shared_value_class(s, k))
+    return shared_constrained_receiver(s, &args[0], layout);
   if (!m_class_is_valuetype(k)) {
     VexaInst* obj = emit_typed_load(s, vexa_defaults.object_class, args[0]->dreg, 0);
     obj->klass = k;

@@ -231,10 +231,17 @@ bool gsharedvt_opcode_gate(State& s);
 // Partial sharing of a type parameter that stands for a primitive
 // (partial-sharing.cpp): the primitive's class, or null for any other class
 // or in unshared code; the class an opcode's token gives in shared code (the
-// primitive for loads, stores, element access and initialisation); box,
-// unbox, unbox.any and the receiver of a constrained call over such a parameter,
-// with the instantiation's class from the generic context.
+// primitive or struct for loads, stores, element access and initialisation);
+// box, unbox, unbox.any and the boxed receiver of a constrained call over such
+// a parameter (`primitive`: the class whose layout its values have), with the
+// instantiation's class from the generic context.
 VexaClass* shared_primitive_class(State& s, VexaClass* klass);
+// A type parameter of partially shared code that stands for a generic struct
+// (T_INST): the struct over shared parameters it is constrained to, whose
+// layout its values have; null otherwise. shared_value_class answers for
+// both kinds: the class by whose layout such a parameter's values move.
+VexaClass* shared_inst_class(State& s, VexaClass* klass);
+VexaClass* shared_value_class(State& s, VexaClass* klass);
 // Whether the opcode reads, writes, zeroes or indexes a value of its class by
 // the class's layout (element access, object loads, stores and copies,
 // initobj, and ldloca, which the front end fuses with initobj): shared code
@@ -452,6 +459,14 @@ VexaInst* mini_emit_box(State& s, VexaInst* value, VexaClass* klass);
 VexaMethod* get_constrained_method(State& s, VexaMethod* cil_method, uint32_t token);
 bool handle_constrained_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args,
                              bool* virtual_);
+// A constrained. call of an instance method on a type parameter of partially
+// shared code that stands for a generic struct: whether the call is made so,
+// and the call through the instantiation's implementation from the context,
+// by address or on a box as that implementation takes it (null on failure)
+// (gshare-constrained.cpp).
+bool is_shared_inst_constrained_call(State& s, VexaMethod* cmethod);
+VexaInst* emit_shared_inst_constrained_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig,
+                                            VexaInst** args);
 // A constrained. call of an instance method on a type parameter in gsharedvt
 // code: the test, and the call made through the instantiation's
 // constrained-call record with its result pushed (gsharedvt-constrained.cpp).

@@ -365,6 +365,24 @@ VexaInst* mini_emit_get_gsharedvt_out_stub(VexaCompile* cfg, int context_used, V
   return emit_rgctx_fetch(cfg, context_used, new_entry(cfg, VEXA_PATCH_INFO_GSHAREDVT_CALL, call, kind));
 }
 
+bool need_mrgctx_arg(VexaCompile* cfg, VexaMethod* method) {
+  VexaClass* klass = method->klass;
+  // Sharable with type variables, partial sharing and gsharedvt allowed
+  // (each still only where its switch is on).
+  const bool sharable = vexa_method_is_generic_sharable_full(method, 1, 1, 1) != 0;
+  VexaGenericContext* context = vexa_method_get_context(method);
+  const bool static_like = (method->flags & VEXA_METHOD_ATTR_STATIC) || m_class_is_valuetype(klass);
+  const bool generic_class = klass->class_kind == VEXA_CLASS_GTD || klass->class_kind == VEXA_CLASS_GINST;
+  const bool by_class = static_like && generic_class && sharable && !(context && context->method_inst);
+  if (!mini_method_needs_mrgctx(method))
+    return by_class;
+  if (sharable)
+    return true;
+  if (cfg->gsharedvt)
+    return mini_is_gsharedvt_signature(vexa_method_signature(method)) != 0;
+  return by_class;
+}
+
 void gshared_failure(VexaCompile* cfg, int opcode, int line) {
   if (cfg->verbosity > 2) {
     VexaMethod* m = cfg->current_method ? cfg->current_method : cfg->method;
@@ -412,12 +430,14 @@ bool class_context_gate(State& s, VexaClass* klass) {
       // its values are references whatever the instantiation (array stores
       // keep the array's own type check), and a constrained. call on it an
       // ordinary virtual call.
-      // A parameter that stands for a primitive (partial sharing) holds the
-      // primitive's bits whatever the instantiation: its loads and stores
-      // are the primitive's, its box and unbox take the instantiation's
-      // class from the context (partial-sharing.cpp).
+      // A parameter that stands for a primitive or a generic struct
+      // (partial sharing) has that type's layout whatever the
+      // instantiation: its loads and stores are that type's, its box and
+      // unbox take the instantiation's class from the context
+      // (partial-sharing.cpp), and a constrained. call the instantiation's
+      // implementation (gshare-constrained.cpp).
       handled = vexa_type_is_reference(mini_get_underlying_type(&klass->byval_arg)) != 0 ||
-                shared_primitive_class(s, klass) != nullptr;
+                shared_value_class(s, klass) != nullptr;
       // A struct over T keeps its layout in every sharing instantiation:
       // its box and unbox take the class from the context (gshare-boxing.cpp).
       if ((s.cil_op == CEE_BOX || s.cil_op == CEE_UNBOX_ANY) && shared_struct_class(s, klass))
@@ -434,10 +454,13 @@ bool class_context_gate(State& s, VexaClass* klass) {
     case CEE_LDLOCA:
     case CEE_LDLOCA_S:
       // The address in a box, element addresses and the initialisation of a
-      // local (ldloca fused with initobj) are those of the primitive a
-      // parameter stands for.
-      handled = shared_primitive_class(s, klass) != nullptr ||
-                (s.cil_op == CEE_UNBOX && shared_struct_class(s, klass) != nullptr);
+      // local (ldloca fused with initobj) are those of the primitive or
+      // struct a parameter stands for. A local of a reference type is
+      // initialised to null whatever the instantiation.
+      handled = shared_value_class(s, klass) != nullptr ||
+                (s.cil_op == CEE_UNBOX && shared_struct_class(s, klass) != nullptr) ||
+                (s.cil_op != CEE_UNBOX && s.cil_op != CEE_LDELEMA &&
+                 vexa_type_is_reference(mini_get_underlying_type(&klass->byval_arg)));
       break;
     default:
       break;

@@ -60,6 +60,11 @@ int get_gsharedvt_info_slot(VexaCompile* cfg, void* datum, int kind);
 VexaInst* mini_emit_get_gsharedvt_info(VexaCompile* cfg, void* datum, int kind);
 VexaInst* mini_emit_get_gsharedvt_info_klass(VexaCompile* cfg, VexaClass* klass, int kind);
 void vexa_allocate_gsharedvt_vars(VexaCompile* cfg);
+// Whether a call of `method` must pass a method rgctx: a static method or a
+// method of a value type, of a generic class, that is sharable and has no
+// method type arguments; or a sharable method that needs a method rgctx
+// (in a gsharedvt compile also one whose signature names a gsharedvt type).
+bool need_mrgctx_arg(VexaCompile* cfg, VexaMethod* method);
 // Abandons shared compilation of the method (the driver compiles the
 // instantiation instead); `line` names the refusing check.
 void gshared_failure(VexaCompile* cfg, int opcode, int line);

@@ -42,7 +42,9 @@ bool indirect(int op) {
 // `unbox` and `unbox.any` branch on the instantiation's box kind. A
 // `constrained.` call on T goes through the instantiation's constrained-call
 // record; `ldftn` takes the method (or, after `constrained.`, the static
-// member's implementation) from the context. String literals and the
+// member's implementation) from the context. `castclass` and `isinst` of a
+// class over the instantiation test against its class and a cast cache of
+// its own, both from the context. String literals and the
 // exception opcodes (`throw`, `rethrow`, `leave`, `endfinally`, `endfilter`)
 // do not depend on the instantiation.
 bool exception_flow(int op) {
@@ -58,7 +60,8 @@ bool translated(int op) {
          conversion(op) || in(op, CEE_LDFLD, CEE_STOBJ) ||
          op == CEE_LDOBJ || op == CEE_CPOBJ || in(op, CEE_NEWARR, CEE_STELEM_REF) || op == CEE_LDELEM ||
          op == CEE_STELEM || op == CEE_SIZEOF || op == CEE_BOX || op == CEE_UNBOX || op == CEE_UNBOX_ANY ||
-         op == CEE_CONSTRAINED || op == CEE_LDFTN || indirect(op) || op == CEE_LDSTR || exception_flow(op);
+         op == CEE_CONSTRAINED || op == CEE_LDFTN || op == CEE_CASTCLASS || op == CEE_ISINST || indirect(op) ||
+         op == CEE_LDSTR || exception_flow(op);
 }
 
 const char* name_part(VexaMethod* m, int part) {

@@ -557,6 +557,16 @@ static bool translate_call(State& s) {
     emit_seq_point_after(s);
     return true;
   }
+  if (constrained && is_shared_inst_constrained_call(s, cmethod)) {
+    VexaInst* ins = emit_shared_inst_constrained_call(s, cmethod, fsig, args);
+    if (!ins) {
+      s.failed = true;
+      return false;
+    }
+    add_call_cost(s);
+    s.constrained_class = nullptr;
+    return finish_emitted_call(s, fsig, ins);
+  }
   if (constrained && !handle_constrained_call(s, cmethod, fsig, args, &virtual_))
     return false;
   bool noreturn = never_returns(cmethod);

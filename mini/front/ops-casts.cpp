@@ -2,6 +2,7 @@
 // and the object; the type-check pass (mini/engine/type-checking.cpp) expands them
 // after the first local passes.
 #include "metadata/loader/type-system.h"
+#include "metadata/types/class-queries.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/generic-context.h"
 #include "metadata/services/jit-icall-ids.h"
@@ -48,6 +49,12 @@ bool op_cast(State& s) {
     return false;
   if (int context_used = mini_class_check_context_used(s.cfg, klass))
     return push(s, emit_shared_type_check(s, s.cil_op == CEE_ISINST, obj, klass, context_used));
+  // A Nullable target stands for its boxed form, a box of its type argument:
+  // the check in shared code (where T may be a Nullable) answers so, and an
+  // instantiation compiled on its own must answer the same. isinst's
+  // expansion already tests the argument's class.
+  if (s.cil_op == CEE_CASTCLASS && vexa_class_is_nullable(klass))
+    klass = vexa_class_get_nullable_param_internal(klass);
   return push(s, emit_type_check(s, s.cil_op == CEE_ISINST ? OP_ISINST : OP_CASTCLASS, obj, klass));
 }
 

@@ -118,6 +118,20 @@ VexaInst* emit_box_element_class(State& s, VexaInst* obj) {
   return el;
 }
 
+namespace {
+
+// A direct call of one of Nullable's methods, passing its method rgctx when
+// it takes one (its body shared over value types).
+VexaInst* emit_nullable_call(State& s, VexaMethod* method, VexaInst* arg) {
+  VexaCompile* cfg = s.cfg;
+  VexaInst* rgctx =
+      need_mrgctx_arg(cfg, method) ? emit_get_rgctx_method(cfg, 0, method, VEXA_RGCTX_INFO_METHOD_RGCTX) : nullptr;
+  VexaInst* args[1] = {arg};
+  return mini_emit_method_call_full(cfg, method, vexa_method_signature(method), 0, args, nullptr, nullptr, rgctx);
+}
+
+}  // namespace
+
 VexaInst* mini_emit_box(State& s, VexaInst* value, VexaClass* klass) {
   VexaCompile* cfg = s.cfg;
   if (vexa_class_test_flag(klass, VEXA_CLASS_IS_BYREFLIKE)) {
@@ -139,7 +153,7 @@ VexaInst* mini_emit_box(State& s, VexaInst* value, VexaClass* klass) {
       error_record(s);
       return nullptr;
     }
-    return emit_call_method(s, box, &value, false);
+    return emit_nullable_call(s, box, value);
   }
   VexaInst* obj = handle_alloc(s, klass);
   if (!obj)
@@ -182,7 +196,7 @@ VexaInst* handle_unbox_nullable(State& s, VexaInst* obj, VexaClass* klass) {
     error_record(s);
     return nullptr;
   }
-  return emit_call_method(s, unbox, &obj, false);
+  return emit_nullable_call(s, unbox, obj);
 }
 
 // The address of the variable that holds `value`'s vreg. A call's result
@@ -430,7 +444,7 @@ bool op_box(State& s) {
   VexaClass* klass = mini_get_class(s, (uint32_t)s.n);
   if (!klass)
     return failed(s);
-  if (VexaClass* primitive = shared_primitive_class(s, klass))
+  if (VexaClass* primitive = shared_value_class(s, klass))
     return push_shared_box(s, v, klass, primitive);
   if (is_gsharedvt_box_class(s, klass))
     return push_gsharedvt_box(s, v, klass);
@@ -471,7 +485,7 @@ bool op_unbox(State& s) {
   VexaClass* klass;
   if (!pop_object_for_class(s, &obj, &klass))
     return false;
-  if (VexaClass* primitive = shared_primitive_class(s, klass))
+  if (VexaClass* primitive = shared_value_class(s, klass))
     return push_shared_unbox(s, obj, klass, primitive);
   if (is_gsharedvt_box_class(s, klass))
     return push_gsharedvt_unbox(s, obj, klass);
@@ -495,7 +509,7 @@ bool op_unbox_any(State& s) {
   VexaClass* klass;
   if (!pop_object_for_class(s, &obj, &klass))
     return false;
-  if (VexaClass* primitive = shared_primitive_class(s, klass))
+  if (VexaClass* primitive = shared_value_class(s, klass))
     return push_shared_unbox_any(s, obj, klass, primitive);
   if (is_gsharedvt_box_class(s, klass))
     return push_gsharedvt_unbox_any(s, obj, klass);

@@ -5,10 +5,16 @@
 // hold the same bits, so loads, stores, element access and initialisation of
 // a T are those of the primitive. What differs is the type of a box: box,
 // unbox, unbox.any and constrained calls take the instantiation's own class (or
-// vtable) from the generic context. Type parameters that stand for generic
-// structs (T_INST) are not handled here; their opcodes still abandon sharing.
+// vtable) from the generic context.
+//
+// A type parameter may also stand for a generic struct (T_INST): Wrap<int32>
+// and Wrap<Color> share T_INST constrained to Wrap<T_INT32>, whose layout
+// every such instantiation has. Its values are moved by that struct's layout
+// and boxed and unboxed like a primitive's; a constrained. call on it asks
+// the context for the instantiation's implementation (constrained-calls.cpp).
 #include "eglib/glib.h"
 #include "metadata/loader/domain.h"
+#include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -43,6 +49,23 @@ VexaClass* shared_primitive_class(State& s, VexaClass* klass) {
   return !under->byref__ && vexa_type_is_primitive(under) ? vexa_class_from_vexa_type_internal(under) : nullptr;
 }
 
+VexaClass* shared_inst_class(State& s, VexaClass* klass) {
+  if (!s.cfg->gshared || !klass)
+    return nullptr;
+  VexaType* t = m_class_get_byval_arg(klass);
+  if (t->byref__ || (t->type != VEXA_TYPE_VAR && t->type != VEXA_TYPE_MVAR) || mini_is_gsharedvt_variable_type(t))
+    return nullptr;
+  VexaType* under = mini_get_underlying_type(t);
+  if (under->byref__ || under->type != VEXA_TYPE_GENERICINST || !vexa_type_is_struct(under))
+    return nullptr;
+  return vexa_class_from_vexa_type_internal(under);
+}
+
+VexaClass* shared_value_class(State& s, VexaClass* klass) {
+  VexaClass* primitive = shared_primitive_class(s, klass);
+  return primitive ? primitive : shared_inst_class(s, klass);
+}
+
 bool accesses_value_by_layout(int cil_op) {
   switch (cil_op) {
     case CEE_LDELEM:
@@ -63,8 +86,8 @@ bool accesses_value_by_layout(int cil_op) {
 VexaClass* operand_class_of_shared_code(State& s, VexaClass* klass) {
   if (!accesses_value_by_layout(s.cil_op))
     return klass;
-  VexaClass* primitive = shared_primitive_class(s, klass);
-  return primitive ? primitive : klass;
+  VexaClass* layout = shared_value_class(s, klass);
+  return layout ? layout : klass;
 }
 
 VexaInst* emit_shared_box(State& s, VexaInst* value, VexaClass* klass, VexaClass* primitive) {
@@ -77,7 +100,9 @@ VexaInst* emit_shared_box(State& s, VexaInst* value, VexaClass* klass, VexaClass
 }
 
 bool push_shared_box(State& s, VexaInst* value, VexaClass* klass, VexaClass* primitive) {
-  VexaType* type = m_class_get_byval_arg(primitive);
+  // A struct's value is checked against the parameter's own type, whose
+  // values have that struct's class or the parameter's.
+  VexaType* type = m_class_get_byval_arg(shared_inst_class(s, klass) ? klass : primitive);
   value = convert_value(s, type, value);
   if (target_type_is_incompatible(s, type, value))
     return invalid_il(s, "boxed value does not fit the type");

@@ -33,6 +33,13 @@ int mini_is_gsharedvt_type(VexaType* type);
 int mini_is_gsharedvt_variable_type(VexaType* type);
 int vexa_class_check_context_used(VexaClass* klass);
 int vexa_method_check_context_used(VexaMethod* method);
+// Sharability of a method and whether it needs a method rgctx of its own,
+// and whether a signature names a gsharedvt type (for the callee test of
+// the front end's need_mrgctx_arg).
+int vexa_method_is_generic_sharable_full(VexaMethod* method, int allow_type_vars, int allow_partial,
+                                         int allow_gsharedvt);
+int mini_method_needs_mrgctx(VexaMethod* method);
+int mini_is_gsharedvt_signature(VexaMethodSignature* sig);
 
 // The run-time value of a patch target.
 void* vexa_resolve_patch_target_ext(VexaMemoryManager* mem_manager, VexaMethod* method, uint8_t* code,

@@ -21,6 +21,10 @@ int mini_is_gsharedvt_type(VexaType*) { return 0; }
 int mini_is_gsharedvt_variable_type(VexaType*) { return 0; }
 int vexa_class_check_context_used(VexaClass*) { return 0; }
 int vexa_method_check_context_used(VexaMethod*) { return 0; }
+// Weak, so that programs linking the engine's generic sharing get its own.
+__attribute__((weak)) int vexa_method_is_generic_sharable_full(VexaMethod*, int, int, int) { return 0; }
+__attribute__((weak)) int mini_method_needs_mrgctx(VexaMethod*) { return 0; }
+__attribute__((weak)) int mini_is_gsharedvt_signature(VexaMethodSignature*) { return 0; }
 
 // Weak, so that programs linking the engine's own break policy get that one.
 __attribute__((weak)) bool mini_should_insert_breakpoint(VexaMethod*) { return fake_break_policy_inserts; }

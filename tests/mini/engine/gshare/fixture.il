@@ -115,7 +115,7 @@
 
 // Value-type operations of a type parameter, each in a method of its own:
 // under partial sharing they compile shared for a primitive (or an enum)
-// and fall back to the instantiation for a generic struct.
+// and for a generic struct over one.
 .class public auto ansi sealed Shade extends [System.Private.CoreLib]System.Enum {
   .field public specialname rtspecialname int16 value__
 }
@@ -170,6 +170,18 @@
     ldarga.s v
     constrained. !T
     callvirt instance int32 [System.Private.CoreLib]System.Object::GetHashCode()
+    ret
+  }
+  .method public hidebysig static string Text(!T v) cil managed {
+    ldarga.s v
+    constrained. !T
+    callvirt instance string [System.Private.CoreLib]System.Object::ToString()
+    ret
+  }
+  .method public hidebysig static class [System.Private.CoreLib]System.Type Kind(!T v) cil managed {
+    ldarga.s v
+    constrained. !T
+    callvirt instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Object::GetType()
     ret
   }
 }

@@ -271,6 +271,37 @@ TEST(GenericSharing, ClassMethodOfAnotherInstantiation) {
   EXPECT_EQ(vexa_class_get_method_generic(fixture_class("Closed"), get, &error), nullptr);
 }
 
+// Which callees a call passes a method rgctx to: a sharable static method of
+// a generic class, any sharable method with a generic context, and nothing
+// that is not sharable (a static method of a plain class, an instantiation
+// over a value type without partial sharing).
+TEST(GenericSharing, CallsPassAMethodRgctxToSharableCallees) {
+  VexaClass* holder = fixture_class("Holder`1");
+  VexaMethod* id = method_of(fixture_class("Methods"), "Id", 1);
+  VexaCompile cfg{};
+  struct Row {
+    const char* what;
+    VexaMethod* method;
+    bool partial;
+    bool needed;
+  } rows[] = {
+      {"Holder<object>.Count (static)", method_of(instance(holder, {object_type()}), "Count", 0), false, true},
+      {"Holder<string>.Get", method_of(instance(holder, {string_type()}), "Get", 0), false, true},
+      {"Id<string>", method_instance(id, {string_type()}), false, true},
+      {"Holder<int>.Get", method_of(instance(holder, {int_type()}), "Get", 0), false, false},
+      {"Holder<int>.Count (static)", method_of(instance(holder, {int_type()}), "Count", 0), false, false},
+      {"Holder<int>.Count with partial sharing", method_of(instance(holder, {int_type()}), "Count", 0), true, true},
+      {"Methods.Eight<T> (a static definition in a plain class)", method_of(fixture_class("Methods"), "Eight", 0), false, false},
+  };
+  for (const Row& row : rows) {
+    if (row.partial)
+      vexa_set_partial_sharing_supported(1);
+    EXPECT_EQ(need_mrgctx_arg(&cfg, row.method), row.needed) << row.what;
+    if (row.partial)
+      vexa_set_partial_sharing_supported(0);
+  }
+}
+
 // The compile driver shares a value-type instantiation only with partial
 // sharing on; otherwise the instantiation gets a body of its own.
 TEST(GenericSharing, CompileDriverSharesPrimitiveInstantiationsOnlyWithPartialSharing) {
@@ -301,9 +332,9 @@ TEST(GenericSharing, CompileDriverSharesPrimitiveInstantiationsOnlyWithPartialSh
 }
 
 // Box, unbox, unbox.any, element access, loads, initialisation and constrained
-// calls of a parameter that stands for a primitive compile shared under
-// partial sharing (an enum shares its base type's body); over a generic
-// struct they still fall back to the instantiation.
+// calls of a parameter that stands for a primitive or a generic struct
+// compile shared under partial sharing (an enum shares its base type's body,
+// a struct over an enum the body of the struct over its base type).
 TEST(GenericSharing, ValueOperationsOfPrimitiveParametersCompileShared) {
   host_runtime::ManagedScope managed;
   PartialSharing on;
@@ -317,17 +348,21 @@ TEST(GenericSharing, ValueOperationsOfPrimitiveParametersCompileShared) {
       {"int16", &vexa_defaults.int16_class->byval_arg, true},
       {"enum over int16", &fixture_class("Shade")->byval_arg, true},
       {"double", &vexa_defaults.double_class->byval_arg, true},
-      {"Pair<int>", pair_of_int, false},
+      {"Pair<int>", pair_of_int, true},
+      {"Pair<enum over int16>", &instance(fixture_class("Pair`1"), {&fixture_class("Shade")->byval_arg})->byval_arg,
+       true},
   };
-  const std::pair<const char*, int> methods[] = {{"Box", 1},     {"Unbox", 1}, {"UnboxAddress", 1},
-                                                 {"At", 2},      {"Put", 3},   {"Address", 2},
-                                                 {"Read", 1},    {"Zero", 0},  {"Hash", 1}};
+  const std::pair<const char*, int> methods[] = {{"Box", 1},  {"Unbox", 1}, {"UnboxAddress", 1}, {"At", 2},
+                                                 {"Put", 3},  {"Address", 2}, {"Read", 1},       {"Zero", 0},
+                                                 {"Hash", 1}, {"Text", 1},    {"Kind", 1}};
   for (const Row& row : args) {
     for (auto [name, params] : methods) {
       VexaMethod* m = method_of(instance(ops, {row.arg}), name, params);
       expect_compiled_as(m, row.shared, std::string(row.what) + " " + name);
     }
   }
+  // default(T) (ldloca fused with initobj) of a reference type: null in every instantiation.
+  expect_compiled_as(method_of(instance(ops, {string_type()}), "Zero", 0), true, "string Zero");
 }
 
 // A struct over T in code shared by reference types is boxed, unboxed and

@@ -139,6 +139,14 @@
   .method public hidebysig static object Boxed<T>(!!T x) cil managed { ldarg.0 box !!T ret }
   .method public hidebysig static !!T Unboxed<T>(object o) cil managed { ldarg.0 unbox.any !!T ret }
   .method public hidebysig static !!T UnboxedAddress<T>(object o) cil managed { ldarg.0 unbox !!T ldobj !!T ret }
+  // castclass and isinst to T, T[] and a class over T.
+  .method public hidebysig static !!T CastTo<T>(object o) cil managed { ldarg.0 castclass !!T unbox.any !!T ret }
+  .method public hidebysig static bool IsArray<T>(object o) cil managed {
+    ldarg.0 isinst !!T[] ldnull cgt.un ret
+  }
+  .method public hidebysig static object CastCell<T>(object o) cil managed {
+    ldarg.0 castclass class 'Cell`1'<!!T> ret
+  }
   // constrained. calls on T: Object's methods (the fast routine first) and
   // interface methods that take or return T (the slow routine only).
   .method public hidebysig static string Text<T>(!!T x) cil managed {

@@ -165,6 +165,7 @@ TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
 
 // Fields, array elements, object loads, stores and copies, newarr, ldlen,
 // sizeof, newobj (of classes and structs), callvirt, box, unbox, unbox.any,
+// castclass and isinst (to T, T[] and a class over T),
 // constrained. calls (static members with and without T, ValueType's and a
 // struct's own methods too), constrained. ldftn, virtual, interface and generic
 // virtual calls over T, calli with and beside T, ldind/stind, ldstr and the
@@ -194,6 +195,9 @@ TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
       {"box", gen_method("Boxed", 1, small8_type())},
       {"unbox.any", gen_method("Unboxed", 1, int_type())},
       {"unbox, ldobj", gen_method("UnboxedAddress", 1, small8_type())},
+      {"castclass T, unbox.any", gen_method("CastTo", 1, small8_type())},
+      {"isinst T[]", gen_method("IsArray", 1, int_type())},
+      {"castclass of a class over T", gen_method("CastCell", 1, small8_type())},
       {"newobj of a struct over T", gen_method("NewWrap", 1, int_type())},
       {"constrained. ToString", gen_method("Text", 1, small8_type())},
       {"constrained. GetHashCode", gen_method("Hash", 1, int_type())},
