@@ -394,9 +394,12 @@ int vexa_type_size(VexaType* t, int* align) {
       return 8;
     }
     default: {  // a type variable
+      // A shared parameter has the size of what it stands for: a basic
+      // type, a reference, or a generic struct whose layout every sharing
+      // instantiation has. Only the gsharedvt marker (a plain value type)
+      // has no size of its own.
       VexaType* sc = t->data.generic_param->shared_constraint;
-      if (sc && !(sc->type == VEXA_TYPE_VALUETYPE || (sc->type == VEXA_TYPE_GENERICINST &&
-                                                         vexa_type_generic_inst_is_valuetype(sc))))
+      if (sc && sc->type != VEXA_TYPE_VALUETYPE)
         return vexa_type_size(sc, align);
       *align = align_of(VEXA_ALIGN_POINTER);
       return 8;
