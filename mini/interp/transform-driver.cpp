@@ -28,6 +28,7 @@
 #include "mini/interp/transform-emit.h"
 #include "mini/interp/tiering.h"
 #include "mini/interp/transform-opt.h"
+#include "mini/interp/transform-verbose.h"
 #include "utils/error.h"
 
 namespace {
@@ -42,7 +43,8 @@ VexaMethod* native_indirect_wrapper_of(VexaClass* caller, VexaMethodSignature* s
 // options enable. `*too_large` tells a failure because the frame outgrew
 // the operands' reach.
 // `*counted` receives what the attempt did.
-bool generate_once(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, bool inline_calls,
+bool generate_once(VexaMethod* method, VexaMethodHeader* header, const InterpMethod* record, InterpMethod* copy,
+                   bool inline_calls,
                    GSList** imethod_items, bool* too_large, VexaInterpStats* counted, VexaError* error) {
   TransformContext td;
   interp_transform_context_init(&td, method, header, copy);
@@ -58,10 +60,16 @@ bool generate_once(VexaMethod* method, VexaMethodHeader* header, InterpMethod* c
   MiniDebugOptions* debug = mini_get_debug_options();
   td.gen_seq_points = debug->gen_seq_points || !debug->no_compact_seq_points;
   td.gen_sdb_seq_points = debug->gen_seq_points;
+  td.verbose_level = interp_transform_verbose_level(method);
+  copy->is_verbose = td.verbose_level > 0;
   VexaMethodSignature* sig = vexa_method_signature(method);
-  bool ok = interp_method_compute_offsets(&td, copy, sig, header, error) && interp_generate_code(&td, header, error);
+  bool ok = interp_method_compute_offsets(&td, copy, sig, header, error);
+  if (ok && td.verbose_level) interp_print_original_code(&td, header, copy->optimized);
+  ok = ok && interp_generate_code(&td, header, error);
+  if (ok && td.verbose_level) interp_print_unoptimized_ir(&td);
   if (ok && copy->optimized) interp_optimize_ir(&td, vexa_interp_opt);
   ok = ok && interp_emit_code(&td, copy, error);
+  if (ok) interp_report_emitted_method(&td, record, copy->data_items, header);
   *too_large = !ok && !interp_frame_fits(&td);
   vexa_assert(!ok || td.inline_depth == 0);
   // The indexes of the data items that hold InterpMethods, for tiering.
@@ -76,17 +84,18 @@ bool generate_once(VexaMethod* method, VexaMethodHeader* header, InterpMethod* c
 // can make a frame larger than the operands reach: the method is then
 // translated again without inlining, which fails only when its own frame is
 // too large. Only the attempt whose code is kept counts in `*counted`.
-bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, GSList** imethod_items,
+bool generate(VexaMethod* method, VexaMethodHeader* header, const InterpMethod* record, InterpMethod* copy,
+              GSList** imethod_items,
               VexaInterpStats* counted, VexaError* error) {
   bool inline_calls = copy->optimized && (vexa_interp_opt & INTERP_OPT_INLINE);
   bool too_large = false;
-  if (generate_once(method, header, copy, inline_calls, imethod_items, &too_large, counted, error)) return true;
+  if (generate_once(method, header, record, copy, inline_calls, imethod_items, &too_large, counted, error)) return true;
   if (!inline_calls || !too_large) return false;
   vexaeg_g_slist_free(*imethod_items);
   *imethod_items = nullptr;
   vexa_error_cleanup(error);
   error_init(error);
-  return generate_once(method, header, copy, false, imethod_items, &too_large, counted, error);
+  return generate_once(method, header, record, copy, false, imethod_items, &too_large, counted, error);
 }
 
 // The lock under which a method's record is published.
@@ -240,7 +249,7 @@ void vexa_interp_transform_method(InterpMethod* imethod, ThreadContext*, VexaErr
   GSList* imethod_items = nullptr;
   int64_t start = vexa_100ns_ticks();
   VexaInterpStats counted{};
-  bool ok = generate(body, header, &copy, &imethod_items, &counted, error);
+  bool ok = generate(body, header, imethod, &copy, &imethod_items, &counted, error);
   interp_stat_time(&vexa_interp_stats.transform_time, start);
   vexa_metadata_free_mh(header);
   if (ok && publish(imethod, &copy, counted)) vexa_interp_register_imethod_data_items(imethod->data_items, imethod_items);
