@@ -3,13 +3,7 @@
 # code, through the runtime's print handler (standard error under vexa-run);
 # a method the variable does not name is not dumped.
 #
-# cmake -DVEXA_RUN=... -DPROGRAM=<return-42.exe> [-DENV=K=V;...] -P interp-verbose.cmake
-
-foreach(assignment IN LISTS ENV)
-  if(assignment MATCHES "^([^=]+)=(.*)$")
-    set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
-  endif()
-endforeach()
+# cmake -DVEXA_RUN=... -DPROGRAM=<return-42.exe> -P interp-verbose.cmake
 
 set(failures "")
 # run(SELECTOR): runs the program under the interpreter with the variable set
