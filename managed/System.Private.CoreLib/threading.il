@@ -538,62 +538,13 @@
       ldarg.0
       ret
     }
-    // Decimal digits with a leading '-' when negative. The magnitude is taken
-    // as a 64-bit number so that Int32.MinValue has one.
+    // The value's decimal text, as Int32.ToString gives it.
     .method public hidebysig instance class System.Text.StringBuilder Append(int32 'value') cil managed {
-      .locals init (int64 magnitude, char[] digits, int32 count)
-      ldc.i4.s 10
-      newarr System.Char
-      stloc.1
+      ldarg.0
       ldarg.1
       conv.i8
-      stloc.0
-      ldarg.1
-      ldc.i4.0
-      bge.s DIGITS
-      ldarg.0
-      ldc.i4.s 45  // '-'
-      call instance class System.Text.StringBuilder System.Text.StringBuilder::Append(char)
-      pop
-      ldloc.0
-      neg
-      stloc.0
-    DIGITS:
-      ldloc.1
-      ldloc.2
-      ldloc.0
-      ldc.i8 10
-      rem
-      conv.i4
-      ldc.i4.s 48  // '0'
-      add
-      stelem.i2
-      ldloc.2
-      ldc.i4.1
-      add
-      stloc.2
-      ldloc.0
-      ldc.i8 10
-      div
-      dup
-      stloc.0
-      ldc.i8 0
-      bgt.s DIGITS
-    EMIT:
-      ldloc.2
-      ldc.i4.1
-      sub
-      stloc.2
-      ldarg.0
-      ldloc.1
-      ldloc.2
-      ldelem.u2
-      call instance class System.Text.StringBuilder System.Text.StringBuilder::Append(char)
-      pop
-      ldloc.2
-      ldc.i4.0
-      bgt.s EMIT
-      ldarg.0
+      call string System.Number::Int64ToDecimal(int64)
+      call instance class System.Text.StringBuilder System.Text.StringBuilder::Append(string)
       ret
     }
 
